@@ -44,9 +44,15 @@ void FilterRenderer::setAlpha(float alpha) { m_alpha = std::clamp(alpha, 0.f, 1.
 
 void FilterRenderer::setMask(std::vector<ConvexRegion> regions) {
     m_masked = true;
-    m_regions = std::move(regions);
+    m_regions.clear();
     m_bounds.clear();
-    for (const ConvexRegion& r : m_regions) m_bounds.push_back(boundsOf(r.points));
+    for (ConvexRegion& r : regions) {
+        // A region without area holds nothing (its edges would keep everything).
+        const Rect b = boundsOf(r.points);
+        if (r.points.size() < 3 || b.size.width <= 0 || b.size.height <= 0) continue;
+        m_regions.push_back(std::move(r));
+        m_bounds.push_back(b);
+    }
 }
 
 void FilterRenderer::clearMask() {

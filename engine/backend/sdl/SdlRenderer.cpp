@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Texture2D.h"
@@ -129,16 +130,106 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D& texture) {
     return data->texture;
 }
 
+namespace {
+
+// Two triangles that exactly cover one axis-aligned rectangle in one colour,
+// with texture coordinates that follow the axes: what most nodes draw.
+struct AlignedQuad {
+    float x0, y0, x1, y1;  // design points, x0 < x1, y0 < y1
+    float u0, u1;          // u at x0 and at x1
+    float vBottom, vTop;   // v at y0 and at y1
+};
+
+bool asAlignedQuad(const Vertex* v, AlignedQuad& q) {
+    constexpr float kEps = 1e-3f;
+    q.x0 = q.x1 = v[0].x;
+    q.y0 = q.y1 = v[0].y;
+    for (int i = 0; i < 6; ++i) {
+        if (!(v[i].color == v[0].color)) return false;
+        q.x0 = std::min(q.x0, v[i].x), q.x1 = std::max(q.x1, v[i].x);
+        q.y0 = std::min(q.y0, v[i].y), q.y1 = std::max(q.y1, v[i].y);
+    }
+    if (q.x1 - q.x0 < kEps || q.y1 - q.y0 < kEps) return false;
+    bool seenX0 = false, seenX1 = false, seenY0 = false, seenY1 = false;
+    for (int i = 0; i < 6; ++i) {
+        const bool atX0 = std::fabs(v[i].x - q.x0) < kEps, atY0 = std::fabs(v[i].y - q.y0) < kEps;
+        if (!atX0 && std::fabs(v[i].x - q.x1) >= kEps) return false;
+        if (!atY0 && std::fabs(v[i].y - q.y1) >= kEps) return false;
+        float& u = atX0 ? q.u0 : q.u1;
+        bool& seenU = atX0 ? seenX0 : seenX1;
+        float& vv = atY0 ? q.vBottom : q.vTop;
+        bool& seenV = atY0 ? seenY0 : seenY1;
+        if (seenU && std::fabs(u - v[i].u) > kEps) return false;
+        if (seenV && std::fabs(vv - v[i].v) > kEps) return false;
+        u = v[i].u, vv = v[i].v, seenU = seenV = true;
+    }
+    // Both triangles together must cover the rectangle once.
+    double area = 0;
+    for (int t = 0; t < 6; t += 3)
+        area += std::fabs((v[t + 1].x - v[t].x) * (v[t + 2].y - v[t].y) - (v[t + 2].x - v[t].x) * (v[t + 1].y - v[t].y)) / 2;
+    const double rect = double(q.x1 - q.x0) * double(q.y1 - q.y0);
+    return std::fabs(area - rect) <= rect * 1e-3;
+}
+
+SDL_Rect sourceRect(const Texture2D* texture, const AlignedQuad& q) {
+    const float w = float(texture->pixelsWide()), h = float(texture->pixelsHigh());
+    const float su0 = std::min(q.u0, q.u1) * w, su1 = std::max(q.u0, q.u1) * w;
+    const float sv0 = std::min(q.vTop, q.vBottom) * h, sv1 = std::max(q.vTop, q.vBottom) * h;
+    return {int(std::lround(su0)), int(std::lround(sv0)), int(std::lround(su1 - su0)), int(std::lround(sv1 - sv0))};
+}
+
+// SDL's copy takes only whole-pixel source rectangles.
+bool wholePixelSource(const Texture2D* texture, const AlignedQuad& q) {
+    const float w = float(texture->pixelsWide()), h = float(texture->pixelsHigh());
+    auto whole = [](float f) { return std::fabs(f - std::round(f)) < 0.01f; };
+    return whole(q.u0 * w) && whole(q.u1 * w) && whole(q.vTop * h) && whole(q.vBottom * h) &&
+           std::fabs(q.u1 - q.u0) * w >= 1 && std::fabs(q.vTop - q.vBottom) * h >= 1;
+}
+
+}  // namespace
+
+// The software renderer fills and copies rectangles many times faster than
+// it rasterises triangles, so aligned quads take SDL's rectangle calls.
+bool SdlRenderer::drawAlignedQuad(SDL_Texture* sdlTexture, Texture2D* texture, const Vertex* v,
+                                  const Vertex* all, int done, int pending) {
+    AlignedQuad q;
+    if (!asAlignedQuad(v, q)) return false;
+    if (sdlTexture && !wholePixelSource(texture, q)) return false;
+    drawGeometry(sdlTexture, all + done, pending);  // what came before goes first
+    ++m_drawCalls;
+    const SDL_FPoint tl = designToPixel({q.x0, q.y1}), br = designToPixel({q.x1, q.y0});
+    const SDL_FRect dst{tl.x, tl.y, br.x - tl.x, br.y - tl.y};
+    const Color4B c = v[0].color;
+    if (!sdlTexture) {
+        // Opaque under alpha blending is a plain fill, which is far cheaper.
+        const bool copy = c.a == 255 && m_mode == SDL_BLENDMODE_BLEND;
+        SDL_SetRenderDrawBlendMode(m_renderer, copy ? SDL_BLENDMODE_NONE : m_mode);
+        SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+        return SDL_RenderFillRectF(m_renderer, &dst) == 0;
+    }
+    const SDL_Rect src = sourceRect(texture, q);
+    const int flip = (q.u0 > q.u1 ? SDL_FLIP_HORIZONTAL : 0) | (q.vTop > q.vBottom ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(sdlTexture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(sdlTexture, c.a);
+    const bool ok = SDL_RenderCopyExF(m_renderer, sdlTexture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip)) == 0;
+    // Triangles carry their own colours; the texture's own stays neutral.
+    SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sdlTexture, 255);
+    return ok;
+}
+
 bool SdlRenderer::applyBlend(SDL_Texture* texture, const BlendFunc& blend) {
     SDL_BlendMode mode = blendModeFor(blend, m_customBlend);
     auto set = [&](SDL_BlendMode m) {
         return texture ? SDL_SetTextureBlendMode(texture, m) : SDL_SetRenderDrawBlendMode(m_renderer, m);
     };
+    m_mode = mode;
     if (set(mode) == 0) return true;
     // The software renderer knows only the predefined modes.
     const uint64_t key = (uint64_t(blend.src) << 32) | blend.dst;
     if (m_reportedBlends.insert(key).second)
         log("RENDER: blend (0x%x, 0x%x) not supported here, drawing with alpha blending", blend.src, blend.dst);
+    m_mode = SDL_BLENDMODE_BLEND;
     return set(SDL_BLENDMODE_BLEND) == 0;
 }
 
@@ -146,7 +237,27 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
     if (!vertices || count < 3) return;
     count -= count % 3;
     SDL_Texture* sdlTexture = texture ? textureFor(*texture) : nullptr;
-    applyBlend(sdlTexture, blend);
+    if (!applyBlend(sdlTexture, blend)) return;
+    // Quads (six vertices each) that are aligned rectangles take the fast
+    // rectangle calls; everything else goes out as geometry, in order.
+    int pending = 0;  // vertices not drawn yet, starting at vertices + done
+    int done = 0;
+    for (int at = 0; at < count;) {
+        if (count % 6 == 0 && drawAlignedQuad(sdlTexture, texture, vertices + at, vertices, done, pending)) {
+            at += 6;
+            done = at;
+            pending = 0;
+            continue;
+        }
+        const int step = count % 6 == 0 ? 6 : count - at;
+        pending += step;
+        at += step;
+    }
+    drawGeometry(sdlTexture, vertices + done, pending);
+}
+
+void SdlRenderer::drawGeometry(SDL_Texture* sdlTexture, const Vertex* vertices, int count) {
+    if (count <= 0) return;
     m_buffer.resize(std::size_t(count));
     for (int i = 0; i < count; ++i) {
         const Vertex& v = vertices[i];
@@ -155,6 +266,7 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
         o.color = {v.color.r, v.color.g, v.color.b, v.color.a};
         o.tex_coord = {v.u, v.v};
     }
+    if (!sdlTexture) SDL_SetRenderDrawBlendMode(m_renderer, m_mode);
     SDL_RenderGeometry(m_renderer, sdlTexture, m_buffer.data(), count, nullptr, 0);
     ++m_drawCalls;
 }

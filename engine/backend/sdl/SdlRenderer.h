@@ -78,10 +78,16 @@ private:
     void updateMapping();
     SDL_Texture* textureFor(Texture2D& texture);
     bool applyBlend(SDL_Texture* texture, const BlendFunc& blend);
+    // Draws the six vertices at v as a rectangle when they form one (first
+    // flushing the `pending` geometry vertices at all + done); false otherwise.
+    bool drawAlignedQuad(SDL_Texture* sdlTexture, Texture2D* texture, const Vertex* v, const Vertex* all, int done,
+                         int pending);
+    void drawGeometry(SDL_Texture* sdlTexture, const Vertex* vertices, int count);
 
     SDL_Renderer* m_renderer;
     int m_outW = 0, m_outH = 0;
     float m_scale = 1, m_originX = 0, m_originY = 0, m_designH = 320;
+    SDL_BlendMode m_mode = SDL_BLENDMODE_BLEND;  // of the current draw
     bool m_customBlend = true;  // cleared once SDL refuses a custom mode
     int m_drawCalls = 0;
     std::vector<SDL_Vertex> m_buffer;
