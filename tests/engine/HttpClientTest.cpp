@@ -5,6 +5,7 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -49,6 +50,9 @@ public:
         });
         m_server.Get("/redirect-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/hostname");
+        });
+        m_server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.get_header_value("X-Level") + ":" + req.body, "text/plain");
         });
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
@@ -242,6 +246,20 @@ TEST_F(HttpClientTest, FailedStatusKeepsTheBody) {
     EXPECT_EQ(body, "no such page");
 }
 
+TEST_F(HttpClientTest, PostSendsItsBodyAndHeaders) {
+    auto* request = new HttpRequest();
+    std::string echoed;
+    request->setUrl(m_server.url("/echo"));
+    request->setRequestType(HttpRequest::Type::Post);
+    request->setRequestData("score=215", 9);
+    request->setHeaders({"X-Level: 3"});
+    request->setResponseCallback([&](HttpResponse* r) { echoed = r->getResponseDataString(); });
+    HttpClient::instance().send(request);
+    request->release();
+    ASSERT_TRUE(runFramesUntil([&] { return !echoed.empty(); }));
+    EXPECT_EQ(echoed, "3:score=215");
+}
+
 TEST_F(HttpClientTest, SlowServerRunsIntoTheTotalTimeout) {
     HttpClient::instance().setTotalTimeout(0.3);
     Heard heard;
@@ -322,4 +340,60 @@ TEST_F(HttpClientTest, ShutdownDropsUnfinishedRequestsAndTheNextSendStartsAfresh
     ASSERT_TRUE(runFramesUntil([&] { return after.calls == 1; }));
     EXPECT_TRUE(after.succeed);
     listener->release();
+}
+
+// --- Exit with a request out --------------------------------------------------
+//
+// The process that exits must be a fresh one (a forked copy of a process whose
+// worker already runs would inherit a thread that is not there), so the test
+// runs this binary again with only the child case below.
+
+namespace {
+constexpr const char* kExitUrlVariable = "WHISKERBY_HTTP_EXIT_URL";
+
+// Out of line, so no pointer to the request stays on the caller's stack for
+// the leak checker to find.
+__attribute__((noinline)) void sendAndForget(const char* url) {
+    auto* request = new HttpRequest();
+    request->setUrl(url);
+    request->setResponseCallback([](HttpResponse*) { _exit(3); });  // must never run
+    HttpClient::instance().send(request);
+    request->release();
+}
+}  // namespace
+
+// Child side: sends a request, waits until the parent closes its stdin, then
+// exits while the request is still out. Runs only when the parent starts it.
+TEST(HttpClientExit, DISABLED_ChildSendsThenExits) {
+    const char* url = getenv(kExitUrlVariable);
+    if (!url) GTEST_SKIP();
+    sendAndForget(url);
+    char c;
+    while (read(STDIN_FILENO, &c, 1) > 0) {
+    }
+    std::exit(0);
+}
+
+TEST_F(HttpClientTest, ExitWithARequestInFlightJoinsTheWorkerCleanly) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(fds[0], STDIN_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        setenv(kExitUrlVariable, m_server.url("/slow").c_str(), 1);
+        execl("/proc/self/exe", "engine_tests", "--gtest_filter=HttpClientExit.DISABLED_ChildSendsThenExits",
+              "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
+        _exit(2);
+    }
+    close(fds[0]);
+    const bool arrived = m_server.waitForSlowRequest();
+    close(fds[1]);  // the child exits now, its request still waiting for an answer
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(arrived);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);  // no crash, no leak report, no callback
 }
