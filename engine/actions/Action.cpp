@@ -1,0 +1,42 @@
+#include "engine/actions/Action.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Action::startWithTarget(Node* target) {
+    m_originalTarget = m_target = target;
+}
+
+void Action::stop() { m_target = nullptr; }
+
+bool ActionInterval::initWithDuration(float d) {
+    setDuration(d);
+    m_elapsed = 0;
+    return true;
+}
+
+void ActionInterval::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    m_elapsed = 0;
+}
+
+void ActionInterval::step(float dt) {
+    m_elapsed += std::max(0.f, dt);
+    const float t = m_duration > 0 ? std::min(1.f, m_elapsed / m_duration) : 1.f;
+    update(t);
+}
+
+bool ActionInterval::isDone() const { return m_elapsed >= m_duration; }
+
+void ActionInstant::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    m_done = false;
+}
+
+void ActionInstant::step(float dt) {
+    update(1);
+    m_done = true;
+}
+
+}  // namespace engine

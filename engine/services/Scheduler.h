@@ -1,0 +1,66 @@
+// Selectors called every frame, at intervals, or once after a delay.
+//
+// Rules:
+// - A timed selector first fires one interval (or its delay) after it was
+//   scheduled; delay 0 means the next frame. Time is kept in double and
+//   compared with a small tolerance, so 60 steps of 1/60 s reach 1 s.
+// - The remainder carries over; a selector is called at most once a frame and
+//   receives the time since its last call (or since it was scheduled).
+// - Scheduling a selector that is already scheduled changes nothing.
+// - A selector may unschedule itself, schedule others and remove nodes while
+//   it runs; selectors scheduled during a tick first run in the next frame.
+// - A node's selectors do not run while the node is not running or paused.
+// - Per-frame updates run first, then timed selectors, each in the order
+//   they were scheduled.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Selectors.h"
+
+namespace engine {
+
+class Node;
+
+class Scheduler {
+public:
+    static Scheduler& instance();
+
+    /// Tolerance of the elapsed-time comparison, seconds.
+    static constexpr double kTimeTolerance = 1e-6;
+
+    void schedule(Ref* target, SelSchedule sel, float interval, unsigned repeat, float delay);
+    void unschedule(Ref* target, SelSchedule sel);
+    bool isScheduled(const Ref* target, SelSchedule sel) const;
+    void scheduleUpdate(Node* target);
+    void unscheduleUpdate(Node* target);
+    void unscheduleAllForTarget(const Ref* target);
+    /// Removes every selector of every target (tests, shutdown).
+    void unscheduleAll();
+    /// Advances every selector by dt seconds.
+    void update(float dt);
+    std::size_t timerCount() const;
+
+private:
+    struct Entry {
+        Ref* target = nullptr;
+        Node* node = nullptr;  // the target as a node, for the paused test
+        SelSchedule sel = nullptr;
+        double interval = 0, delay = 0;
+        unsigned repeat = 0;
+        unsigned executed = 0;
+        double elapsed = 0, sinceLast = 0;
+        bool useDelay = true;
+        bool removed = false;
+    };
+    Entry* findTimer(const Ref* target, SelSchedule sel) const;
+    void compact();
+    bool paused(const Entry& e) const;
+
+    std::vector<std::unique_ptr<Entry>> m_updates;
+    std::vector<std::unique_ptr<Entry>> m_timers;
+    int m_tickDepth = 0;
+};
+
+}  // namespace engine
