@@ -15,9 +15,10 @@
 // It also copies the manifest to <output>/manifest.txt, so consumers can tell
 // whether a name is known.
 //
-// NOTE: names ending in .jpg get PNG data too. Readers must detect the format
-// by content (SDL_image's IMG_Load_RW does); the same goes for sounds named
-// .mp3 or .m4a, which hold WAV data.
+// NOTE: names ending in .jpg get PNG data too, and sounds named .mp3 or .m4a
+// hold WAV data. Readers must detect the format by content: SDL_image's
+// IMG_Load and SDL_mixer's Mix_LoadWAV do; for music use Mix_LoadMUS_RW,
+// because Mix_LoadMUS(file) trusts the extension and fails on "BGM.mp3".
 //
 // A bad manifest line is logged in one line and skipped. The exit code is
 // non-zero only when the manifest cannot be read or output cannot be written.
