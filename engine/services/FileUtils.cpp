@@ -66,7 +66,7 @@ std::optional<std::vector<unsigned char>> FileUtils::getFileData(const std::stri
     std::string path = fullPathForFilename(name);
     std::ifstream in;
     if (isRegularFile(path)) in.open(path, std::ios::binary);
-    if (!in) {
+    if (!in.is_open()) {
         log("FILEUTILS: cannot read '%s'", name.c_str());
         return std::nullopt;
     }

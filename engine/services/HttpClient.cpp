@@ -185,22 +185,11 @@ int HttpClient::onProgress(void* client, long long, long long, long long, long l
     return static_cast<HttpClient*>(client)->m_stopping ? 1 : 0;  // non-zero aborts
 }
 
-HttpClient::Result HttpClient::perform(const Job& job) {
-    Result r;
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        r.error = "cannot start a transfer";
-        return r;
-    }
-    char errorText[CURL_ERROR_SIZE] = {};
-    std::string noProxy = noProxyList();
+// Everything a transfer needs but its body buffers and error text.
+void HttpClient::configure(void* handle, const Job& job, const std::string& noProxy) {
+    CURL* curl = handle;
     curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBytes);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &r.body);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendBytes);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &r.header);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals and threads do not mix
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, toMilliseconds(job.connectTimeout));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, toMilliseconds(job.totalTimeout));
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
@@ -211,14 +200,31 @@ HttpClient::Result HttpClient::perform(const Job& job) {
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Whiskerby");
-    curl_slist* headers = nullptr;
-    for (const std::string& h : job.headers) headers = curl_slist_append(headers, h.c_str());
-    if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     if (job.type == HttpRequest::Type::Post) {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(job.data.size()));
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, job.data.data());
     }
+}
+
+HttpClient::Result HttpClient::perform(const Job& job) {
+    Result r;
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        r.error = "cannot start a transfer";
+        return r;
+    }
+    char errorText[CURL_ERROR_SIZE] = {};
+    std::string noProxy = noProxyList();
+    configure(curl, job, noProxy);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBytes);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &r.body);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendBytes);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &r.header);
+    curl_slist* headers = nullptr;
+    for (const std::string& h : job.headers) headers = curl_slist_append(headers, h.c_str());
+    if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
 
     CURLcode rc = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.code);

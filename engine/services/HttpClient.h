@@ -170,6 +170,7 @@ private:
     std::vector<HttpRequest*> stopWorker();
     void workerLoop();
     Result perform(const Job& job);
+    void configure(void* curl, const Job& job, const std::string& noProxy);
     void finish(HttpRequest* request, Result& result);
     static int onProgress(void* client, long long, long long, long long, long long);
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "ServiceTestSupport.h"
 #include "engine/services/FileUtils.h"
@@ -109,6 +110,23 @@ TEST_F(SettingsTest, ReadingAnotherTypeConvertsTheStoredValue) {
     EXPECT_EQ(settings.getFloatForKey("number"), 5.f);
     EXPECT_TRUE(settings.getBoolForKey("number"));
     EXPECT_EQ(settings.getIntegerForKey("word", 9), 0);
+}
+
+TEST_F(SettingsTest, WritesFromAnotherThreadAreKept) {
+    // The Java side's callbacks write from their own thread while the game
+    // reads and writes on the render thread.
+    Settings& settings = Settings::instance();
+    std::thread java([&] {
+        for (int i = 0; i < 50; ++i) settings.setBoolForKey("isAdColonyAdAvailable", i % 2 == 0);
+        settings.flush();
+    });
+    for (int i = 0; i < 50; ++i) settings.setIntegerForKey("L" + std::to_string(i) + "_Earn_Score", i);
+    java.join();
+    settings.flush();
+
+    settings.reopenForTests(storePath());
+    EXPECT_FALSE(settings.getBoolForKey("isAdColonyAdAvailable", true));
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(settings.getIntegerForKey("L" + std::to_string(i) + "_Earn_Score"), i);
 }
 
 struct BrokenStoreCase {
