@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Globals.h"
 #include "JavaNames.h"
 #include "engine/services/Jni.h"
 #include "engine/services/Log.h"

@@ -15,9 +15,6 @@ class demoClass {
 public:
     demoClass() = delete;
 
-    /// Setting that keeps the last video-ad availability the Java side reported.
-    static constexpr const char* kAdColonyAvailableKey = "isAdColonyAdAvailable";
-
     // --- promotion and more-games button (app main class) ----------------------
     /// "mainScreenTrue" when show is true, "mainScreenFalse" otherwise.
     static void KIVPromotion_ShowHomeScreenPopup(bool show);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "BannerRoom.h"
-#include "demoClass.h"
+#include "Globals.h"
 #include "engine/core/TaskQueue.h"
 #include "engine/services/MessageBox.h"
 #include "engine/services/Settings.h"
@@ -18,7 +18,7 @@ void reportVideoAd(const char* text, bool available) {
     engine::TaskQueue::renderThread().post([message, available] {
         engine::messageBox(message, message);
         engine::Settings& settings = engine::Settings::instance();
-        settings.setBoolForKey(demoClass::kAdColonyAvailableKey, available);
+        settings.setBoolForKey(kAdColonyAvailableKey, available);
         settings.flush();
     });
 }
