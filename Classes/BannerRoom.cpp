@@ -1,6 +1,5 @@
 #include "BannerRoom.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -23,12 +22,12 @@ namespace {
 
 const engine::Vec2 kTopCentre(0.5f, 1.f);
 
-// The leading number of text, strtoll style; an out-of-range one comes back
-// as LLONG_MAX or LLONG_MIN, which the caller's limits then handle.
+// The leading number of text, strtoll style. One out of range comes back
+// clamped to LLONG_MAX or LLONG_MIN (strtoll's ERANGE), which the caller's
+// limits then handle like any other too large or too small report.
 std::optional<long long> leadingNumber(const char* text) {
     if (!text) return std::nullopt;
     char* end = nullptr;
-    errno = 0;
     long long n = std::strtoll(text, &end, 10);
     if (end == text) return std::nullopt;
     return n;
@@ -40,8 +39,8 @@ std::optional<long long> leadingNumber(const char* text) {
  * Mended: taken as it stands, a report of 1 or less, or one without a leading
  * number (read as 0), stores a ScalePixels of 0 or below: the screen would
  * collapse to nothing or turn upside down at the next set-up. Such reports
- * are ignored. Numbers too large for an int are clamped to the full height
- * instead of wrapping around.
+ * are ignored. A report above 101 would stretch the screen past the window
+ * (or, past the int range, wrap around): it is clamped to the full height.
  */
 bool report(const char* text) {
     std::optional<long long> n = leadingNumber(text);
