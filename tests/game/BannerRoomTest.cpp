@@ -51,6 +51,8 @@ const ReportCase kReports[] = {
     {nullptr, false, 60},
 };
 constexpr float kPreviousScale = 0.60f;
+// An animated scale ends at start + (end - start), a few float steps off end.
+constexpr float kScaleTolerance = 1e-5f;
 
 class BannerRoomTest : public testing_support::EngineFixture {
 protected:
@@ -115,8 +117,8 @@ TEST_F(BannerRoomTest, RunningScreenReachesAReportedScaleInHalfASecond) {
 #endif
         }
         advance(BannerRoom::kAnimationSeconds / 2);
-        EXPECT_FLOAT_EQ(screen->getScaleY(), c.scalePixels / 100.f) << nameOf(c);
-        EXPECT_FLOAT_EQ(screen->getScaleX(), 1.f) << nameOf(c);
+        EXPECT_NEAR(screen->getScaleY(), c.scalePixels / 100.f, kScaleTolerance) << nameOf(c);
+        EXPECT_NEAR(screen->getScaleX(), 1.f, kScaleTolerance) << nameOf(c);
         EXPECT_FALSE(IsScaleWithAnimation.load()) << nameOf(c);
     }
 }
@@ -135,7 +137,7 @@ TEST_F(BannerRoomTest, ReportDuringALevelRescalesItAndTheNextScreenStartsThere) 
     BannerRoom::report("90");
     step(1);
     advance(BannerRoom::kAnimationSeconds);
-    EXPECT_FLOAT_EQ(level->getScaleY(), 0.89f);
+    EXPECT_NEAR(level->getScaleY(), 0.89f, kScaleTolerance);
 
     BannerScreen* next = enterScreen();
     EXPECT_FLOAT_EQ(next->getScaleY(), 0.89f);
@@ -158,7 +160,7 @@ TEST_F(BannerRoomTest, NoReportFromAnotherThreadIsLost) {
     step(1);
     advance(BannerRoom::kAnimationSeconds);
     EXPECT_FLOAT_EQ(ScalePixels.load(), 76.f);
-    EXPECT_FLOAT_EQ(screen->getScaleY(), 0.76f);
+    EXPECT_NEAR(screen->getScaleY(), 0.76f, kScaleTolerance);
 }
 
 }  // namespace
