@@ -4,6 +4,7 @@
 // checked without any drawable node or action kind.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +27,16 @@ struct Counts {
     int keys = 0;
     int draws = 0;
     bool layerDestroyed = false;
+};
+
+/// Counters that live as long as the test fixture holding the pool: scenes
+/// torn down after the test body still write to them.
+class CountsPool {
+public:
+    Counts& make() { return m_all.emplace_back(); }
+
+private:
+    std::deque<Counts> m_all;
 };
 
 /// A scene that counts its entering and leaving.

@@ -74,10 +74,11 @@ struct DirectorTest : testing_support::EngineFixture {
         backKey();
     }
     NullRenderer renderer;
+    CountsPool counts;
+    Log log;
 };
 
 TEST_F(DirectorTest, FrameRunsTasksActionsUpdatesTimersSceneChangeDrawingThenTheDrain) {
-    Log log;
     Scene* first = Scene::create();
     Actor* actor = Actor::make(&log);
     first->addChild(actor);
@@ -89,7 +90,7 @@ TEST_F(DirectorTest, FrameRunsTasksActionsUpdatesTimersSceneChangeDrawingThenThe
     actor->runAction(Tracer::make(1, &log, "action"));
     actor->scheduleUpdate();
     actor->scheduleOnce(schedule_selector(Actor::timer), 0);
-    TaskQueue::renderThread().post([&log] { log.push_back("task"); });
+    TaskQueue::renderThread().post([this] { log.push_back("task"); });
     director().setRenderer(&renderer);
     step(1);
     EXPECT_EQ(log, (Log{"task", "action", "update", "timer", "enter", "draw", "drain"}));
@@ -111,9 +112,9 @@ TEST_F(DirectorTest, LastSceneRequestOfAFrameWinsAndTheOverriddenSceneNeverEnter
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        director().reset();
         runScene(Scene::create());
-        Counts lost, won;
+        Counts& lost = counts.make();
+        Counts& won = counts.make();
         request(c.overridden, watchedScene(&lost));
         request(c.winner, watchedScene(&won));
         step(1);
@@ -121,11 +122,13 @@ TEST_F(DirectorTest, LastSceneRequestOfAFrameWinsAndTheOverriddenSceneNeverEnter
         EXPECT_TRUE(lost.sceneDestroyed) << "released without entering";
         EXPECT_EQ(won.sceneEnters, 1);
         EXPECT_EQ(director().sceneStackSize(), c.stackSize);
+        director().reset();  // before this case's counters go
     }
 }
 
 TEST_F(DirectorTest, PushedSceneFreezesTheOneBeneathUntilItIsOnTopAgain) {
-    Counts below, above;
+    Counts& below = counts.make();
+    Counts& above = counts.make();
     Watcher* w = nullptr;
     runScene(watchedScene(&below, &w));
     RefPtr<Tracer> action = Tracer::make(100);
@@ -164,7 +167,9 @@ TEST_F(DirectorTest, PushedSceneFreezesTheOneBeneathUntilItIsOnTopAgain) {
 }
 
 TEST_F(DirectorTest, ReplacingAllScenesDestroysTheFrozenOnes) {
-    Counts root, pushed, last;
+    Counts& root = counts.make();
+    Counts& pushed = counts.make();
+    Counts& last = counts.make();
     Watcher* w = nullptr;
     runScene(watchedScene(&root, &w));
     w->schedule(schedule_selector(Watcher::tick), 0.1f);
@@ -182,7 +187,9 @@ TEST_F(DirectorTest, ReplacingAllScenesDestroysTheFrozenOnes) {
 }
 
 TEST_F(DirectorTest, PopToRootLeavesOnlyTheRootRunning) {
-    Counts root, second, third;
+    Counts& root = counts.make();
+    Counts& second = counts.make();
+    Counts& third = counts.make();
     runScene(watchedScene(&root));
     director().pushScene(watchedScene(&second));
     step(1);
@@ -228,7 +235,8 @@ TEST_F(DirectorTest, StoppedLoopRunsNoFrameAndRestartsWithAZeroStep) {
 }
 
 TEST_F(DirectorTest, EndReleasesEverySceneAndStopsTheLoop) {
-    Counts root, pushed;
+    Counts& root = counts.make();
+    Counts& pushed = counts.make();
     runScene(watchedScene(&root));
     director().pushScene(watchedScene(&pushed));
     step(1);
@@ -244,7 +252,7 @@ TEST_F(DirectorTest, EndReleasesEverySceneAndStopsTheLoop) {
 }
 
 TEST_F(DirectorTest, PoppingTheLastSceneEndsTheGame) {
-    Counts only;
+    Counts& only = counts.make();
     runScene(watchedScene(&only));
     director().popScene();
     step(1);

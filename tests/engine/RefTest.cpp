@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <type_traits>
 
@@ -44,7 +45,9 @@ private:
     Ref* m_next;
 };
 
-struct RefTest : testing_support::EngineFixture {};
+struct RefTest : testing_support::EngineFixture {
+    std::deque<bool> flags;  // outlive whatever the fixture tears down
+};
 
 TEST_F(RefTest, CreatedObjectsDieAtTheDrainUnlessRetained) {
     bool keptGone = false, droppedGone = false;
@@ -190,16 +193,15 @@ TEST_F(RefTest, NodeRemovedByItsOwnCallbackLivesUntilTheCallbackReturns) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Director::instance().reset();
         SelfRemover::seenAlive = false;
-        bool destroyed = false;
+        bool& destroyed = flags.emplace_back(false);
         Scene* scene = Scene::create();
         SelfRemover* r = SelfRemover::make(c.when, &destroyed);
         scene->addChild(r);
         r->setTouchEnabled(true);
         r->setKeypadEnabled(true);
         runScene(scene);
-        ASSERT_FALSE(destroyed) << "the scene owns it";
+        EXPECT_FALSE(destroyed) << "the scene owns it";
 
         switch (c.when) {
             case Callback::TimedSelector: r->schedule(schedule_selector(SelfRemover::tick)); break;
@@ -214,6 +216,7 @@ TEST_F(RefTest, NodeRemovedByItsOwnCallbackLivesUntilTheCallbackReturns) {
         EXPECT_TRUE(SelfRemover::seenAlive);
         EXPECT_TRUE(destroyed) << "released once the callback returned";
         EXPECT_EQ(scene->getChildrenCount(), 0u);
+        Director::instance().reset();  // before this case's flag goes
     }
 }
 

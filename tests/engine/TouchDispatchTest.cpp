@@ -217,7 +217,6 @@ TEST_F(TouchDispatchTest, LayerHearsTouchesOnlyWhileEnabledAndInTheRunningScene)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        director().reset();
         Scene* scene = Scene::create();
         RefPtr<TapLayer> layer = createWith<TapLayer>();
         if (c.enableBeforeEntering) layer->setTouchEnabled(true);
@@ -231,6 +230,7 @@ TEST_F(TouchDispatchTest, LayerHearsTouchesOnlyWhileEnabledAndInTheRunningScene)
         tap({240, 160});
         EXPECT_EQ(dispatcher().hasDelegate(static_cast<StandardTouchDelegate*>(layer.get())), c.registered);
         EXPECT_EQ(layer->taps, c.registered ? 1 : 0);
+        director().reset();  // the next case starts on an empty stage
     }
 }
 

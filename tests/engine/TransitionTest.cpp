@@ -28,10 +28,12 @@ struct TransitionTest : testing_support::EngineFixture {
         backKey();
     }
     bool transitionRunning() { return dynamic_cast<TransitionScene*>(director().getRunningScene()) != nullptr; }
+    CountsPool counts;
 };
 
 TEST_F(TransitionTest, ReplaceThroughAFadeShowsTheNewSceneAfterItsDurationWithNoInputMeanwhile) {
-    Counts before, after;
+    Counts& before = counts.make();
+    Counts& after = counts.make();
     runScene(watchedScene(&before));
     tapAndBack();
     Scene* next = watchedScene(&after);
@@ -65,17 +67,22 @@ TEST_F(TransitionTest, ReplaceThroughAFadeShowsTheNewSceneAfterItsDurationWithNo
 
 TEST_F(TransitionTest, EveryKindHandsOverToTheNewScene) {
     for (int kind = 0; kind < kTransitionKindCount; ++kind) {
-        director().reset();
-        Counts before, after;
+        Counts& before = counts.make();
+        Counts& after = counts.make();
         runScene(watchedScene(&before));
         Scene* next = watchedScene(&after);
         TransitionScene* t = TransitionScene::create(kind, 0.1f, next);
-        ASSERT_NE(t, nullptr) << "kind " << kind;
+        if (!t) {
+            ADD_FAILURE() << "no transition of kind " << kind;
+            director().reset();
+            continue;
+        }
         EXPECT_EQ(static_cast<int>(t->kind()), kind);
         director().replaceScene(t);
         step(1 + 6);
         EXPECT_EQ(director().getRunningScene(), next) << "kind " << kind;
         EXPECT_TRUE(before.sceneDestroyed) << "kind " << kind;
+        director().reset();  // before this case's counters go
     }
 }
 
@@ -98,8 +105,8 @@ TEST_F(TransitionTest, UnknownKindOrMissingSceneGivesNoTransitionAndOneLogLine) 
 
 TEST_F(TransitionTest, ZeroOrNegativeDurationCompletesInTheFirstFrameAfterEntering) {
     for (float duration : {0.f, -1.f}) {
-        director().reset();
-        Counts before, after;
+        Counts& before = counts.make();
+        Counts& after = counts.make();
         runScene(watchedScene(&before));
         Scene* next = watchedScene(&after);
         director().replaceScene(TransitionScene::create(kFade, duration, next));
@@ -108,14 +115,16 @@ TEST_F(TransitionTest, ZeroOrNegativeDurationCompletesInTheFirstFrameAfterEnteri
         EXPECT_TRUE(before.sceneDestroyed);
         tapAndBack();
         EXPECT_EQ(after.touches, 1);
+        director().reset();  // before this case's counters go
     }
 }
 
 TEST_F(TransitionTest, TransitionCutShortDropsItsSceneAndTheNextOneStillBlocksInput) {
     for (bool throughTransition : {true, false}) {
         SCOPED_TRACE(throughTransition ? "cut short by another fade" : "cut short by a plain replace");
-        director().reset();
-        Counts first, dropped, last;
+        Counts& first = counts.make();
+        Counts& dropped = counts.make();
+        Counts& last = counts.make();
         runScene(watchedScene(&first));
         director().replaceScene(TransitionScene::create(kFade, 0.5f, watchedScene(&dropped)));
         step(11);
@@ -137,6 +146,7 @@ TEST_F(TransitionTest, TransitionCutShortDropsItsSceneAndTheNextOneStillBlocksIn
         EXPECT_EQ(last.touches, 1);
         EXPECT_EQ(last.keys, 1);
         EXPECT_EQ(dropped.touches + dropped.keys, 0);
+        director().reset();  // before this case's counters go
     }
 }
 
