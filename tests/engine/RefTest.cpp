@@ -46,7 +46,7 @@ private:
 };
 
 struct RefTest : testing_support::EngineFixture {
-    std::deque<bool> flags;  // outlive whatever the fixture tears down
+    std::deque<bool> flags;  // live on while the fixture tears the scenes down
 };
 
 TEST_F(RefTest, CreatedObjectsDieAtTheDrainUnlessRetained) {
