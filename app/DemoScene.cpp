@@ -5,11 +5,8 @@
 #include "engine/backend/sdl/TransitionPainter.h"
 #include "engine/services/Director.h"
 #include "engine/services/GLView.h"
-#include "engine/services/Transition.h"
-#if __has_include("engine/services/Audio.h")
 #include "engine/services/Audio.h"
-#define WHISKERBY_HAVE_AUDIO 1
-#endif
+#include "engine/services/Transition.h"
 #if __has_include("engine/core/Label.h")
 #include "engine/core/Label.h"
 #define WHISKERBY_HAVE_LABEL 1
@@ -111,18 +108,14 @@ bool DemoApplication::applicationDidFinishLaunching() {
 
 void DemoApplication::applicationDidEnterBackground() {
     Director::instance().stopAnimation();
-#ifdef WHISKERBY_HAVE_AUDIO
     Audio::instance().pauseMusic();
     Audio::instance().pauseAllEffects();
-#endif
 }
 
 void DemoApplication::applicationWillEnterForeground() {
     Director::instance().startAnimation();
-#ifdef WHISKERBY_HAVE_AUDIO
     Audio::instance().resumeMusic();
     Audio::instance().resumeAllEffects();
-#endif
 }
 
 }  // namespace host

@@ -12,14 +12,11 @@
 #include "app/TreeDump.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/services/Director.h"
-#include "engine/services/GLView.h"
-#include "engine/services/Log.h"
-#if __has_include("engine/services/FileUtils.h")
 #include "engine/services/FileUtils.h"
+#include "engine/services/GLView.h"
 #include "engine/services/Language.h"
+#include "engine/services/Log.h"
 #include "engine/services/Random.h"
-#define WHISKERBY_HAVE_SERVICES 1
-#endif
 
 // The game's native entry points, when this build has the game. The stub
 // header (WHISKERBY_NATIVE_ENTRY_STUB) only declares them: nothing defines
@@ -70,7 +67,6 @@ bool checkOptions(const HostOptions& o, std::vector<ScriptEvent>& script, std::s
 }
 
 void setUpServices(const HostOptions& o) {
-#ifdef WHISKERBY_HAVE_SERVICES
     std::vector<std::string> paths;
     if (!o.assetsDir.empty()) paths.push_back(o.assetsDir);
 #ifdef WHISKERBY_ASSETS_DIR
@@ -80,9 +76,6 @@ void setUpServices(const HostOptions& o) {
     if (!o.dataDir.empty()) engine::FileUtils::instance().setWritablePath(o.dataDir);
     if (!o.language.empty()) engine::setLanguageOverride(o.language);
     if (o.seed) engine::seedRandom(*o.seed);
-#else
-    (void)o;
-#endif
 }
 
 // Starts the game, the hook's scene or the demo; the demo's application

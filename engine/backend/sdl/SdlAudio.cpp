@@ -9,17 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/services/Log.h"
-
-#if __has_include("engine/services/Audio.h") && __has_include("engine/services/FileUtils.h")
 #include "engine/services/Audio.h"
 #include "engine/services/FileUtils.h"
-#define WHISKERBY_HAVE_AUDIO 1
-#endif
+#include "engine/services/Log.h"
 
 namespace engine {
 
-#ifdef WHISKERBY_HAVE_AUDIO
 namespace {
 
 constexpr int kFrequency = 44100;
@@ -235,20 +230,5 @@ void shutdownSdlAudio() {
     g_deviceOpen = false;
 }
 
-#else  // no audio player in this build: stay silent
-
-class AudioBackend {
-public:
-    virtual ~AudioBackend() = default;
-};
-
-std::unique_ptr<AudioBackend> createSdlAudioBackend() { return nullptr; }
-bool installSdlAudio() {
-    log("AUDIO: no audio player in this build, playing silently");
-    return false;
-}
-void shutdownSdlAudio() {}
-
-#endif
 
 }  // namespace engine

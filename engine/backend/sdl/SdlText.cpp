@@ -12,11 +12,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "engine/services/Log.h"
-#if __has_include("engine/services/FileUtils.h")
 #include "engine/services/FileUtils.h"
-#define WHISKERBY_HAVE_FILEUTILS 1
-#endif
+#include "engine/services/Log.h"
 
 namespace engine {
 namespace {
@@ -57,15 +54,11 @@ std::string bareName(const std::string& name) {
 
 // A font file the game ships, found through the asset folders.
 std::string assetFontFor(const std::string& name) {
-#ifdef WHISKERBY_HAVE_FILEUTILS
     std::vector<std::string> candidates;
     if (endsWith(name, ".ttf") || endsWith(name, ".otf")) candidates = {name, "fonts/" + name};
     else candidates = {name + ".ttf", "fonts/" + name + ".ttf"};
     for (const std::string& c : candidates)
         if (FileUtils::instance().isFileExist(c)) return FileUtils::instance().fullPathForFilename(c);
-#else
-    if ((endsWith(name, ".ttf") || endsWith(name, ".otf")) && fileExists(name)) return name;
-#endif
     return {};
 }
 
