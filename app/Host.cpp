@@ -138,6 +138,8 @@ int runHost(const HostOptions& o, const HostHooks& hooks) {
     engine::SdlPlatform platform;
     engine::PlatformConfig config;
     config.headless = o.headless;
+    // Headless frames draw nothing anyone sees: only the screenshot draws.
+    config.drawFrames = !o.headless;
     if (!platform.start(config)) {
         fail(o.headless ? "cannot make the offscreen surface" : "cannot open the window (is there a display?)");
         return 1;

@@ -47,7 +47,7 @@ bool SdlPlatform::start(const PlatformConfig& config) {
     installHooks();
     m_sound = !config.headless && config.sound && installSdlAudio();
     syncFrameSize();
-    Director::instance().setRenderer(m_active);
+    if (config.drawFrames) Director::instance().setRenderer(m_active);
     m_lastTick = 0;
     return true;
 }
@@ -132,8 +132,8 @@ void SdlPlatform::frame(float dt) {
     if (!m_active) return;
     m_frameStart = SDL_GetPerformanceCounter();
     Director& d = Director::instance();
-    if (!d.isAnimating() || d.hasEnded()) {
-        d.runFrame(dt);  // stopped: nothing runs, nothing is drawn
+    if (!d.isAnimating() || d.hasEnded() || !m_config.drawFrames) {
+        d.runFrame(dt);  // stopped, or frames are not drawn: nothing reaches the output
         return;
     }
     m_active->beginFrame();
@@ -152,8 +152,12 @@ bool SdlPlatform::saveScreenshot(const std::string& path) {
         log("PLATFORM: no output to take a screenshot of");
         return false;
     }
+    Director& d = Director::instance();
+    Renderer* attached = d.getRenderer();
+    d.setRenderer(m_active);
     m_active->beginFrame();
-    Director::instance().drawScene();
+    d.drawScene();
+    d.setRenderer(attached);
     return m_active->savePng(path);
 }
 

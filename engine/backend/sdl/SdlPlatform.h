@@ -45,6 +45,8 @@ struct PlatformConfig {
     std::string title = "Whiskerby";
     bool sound = true;           // windowed: try the SDL_mixer backend
     bool vsync = true;           // windowed: present waits for the display
+    bool drawFrames = true;      // false: frames only run (headless runs that
+                                 // want just a final screenshot draw once then)
 };
 
 class SdlPlatform {
