@@ -12,6 +12,10 @@
 #include "engine/core/Sprite.h"
 #define WHISKERBY_HAVE_SPRITE 1
 #endif
+#if __has_include("engine/core/MenuItem.h")
+#include "engine/core/MenuItem.h"
+#define WHISKERBY_HAVE_MENU_ITEM 1
+#endif
 #if __has_include("engine/core/Label.h")
 #include "engine/core/Label.h"
 #define WHISKERBY_HAVE_LABEL 1
@@ -38,6 +42,10 @@ std::string pair(double a, double b) { return "[" + num(a) + ", " + num(b) + "]"
 std::string pictureOf(const engine::Node* n) {
 #ifdef WHISKERBY_HAVE_SPRITE
     if (auto* s = dynamic_cast<const engine::Sprite*>(n)) return s->textureFileName();
+#ifdef WHISKERBY_HAVE_MENU_ITEM
+    if (auto* item = dynamic_cast<const engine::MenuItemSprite*>(n))
+        if (auto* normal = dynamic_cast<const engine::Sprite*>(item->getNormalImage())) return normal->textureFileName();
+#endif
 #endif
     (void)n;
     return {};
