@@ -1,6 +1,6 @@
 #include "engine/core/Menu.h"
 
-#include <cstdarg>
+#include <algorithm>
 
 #include "engine/services/Director.h"
 #include "engine/services/Log.h"
@@ -9,13 +9,8 @@ namespace engine {
 
 Menu* Menu::create() { return createWithArray({}); }
 
-Menu* Menu::create(MenuItem* item, ...) {
-    std::vector<MenuItem*> items;
-    va_list args;
-    va_start(args, item);
-    for (MenuItem* i = item; i; i = va_arg(args, MenuItem*)) items.push_back(i);
-    va_end(args);
-    return createWithArray(items);
+std::vector<MenuItem*> Menu::untilNull(const std::vector<MenuItem*>& items) {
+    return {items.begin(), std::find(items.begin(), items.end(), nullptr)};
 }
 
 Menu* Menu::createWithItem(MenuItem* item) { return createWithArray({item}); }

@@ -42,8 +42,13 @@ class Menu : public Layer {
 public:
     /// An empty menu.
     static Menu* create();
-    /// A menu of the items of a list ended by nullptr, in list order.
-    static Menu* create(MenuItem* item, ...);
+    /// A menu of the items of a list ended by nullptr, in list order:
+    /// `Menu::create(play, replay, nullptr)`.
+    template <class... More>
+    static Menu* create(MenuItem* first, More... more) {
+        std::vector<MenuItem*> items{first, static_cast<MenuItem*>(more)...};
+        return createWithArray(untilNull(items));
+    }
     static Menu* createWithItem(MenuItem* item);
     static Menu* createWithArray(const std::vector<MenuItem*>& items);
     bool initWithArray(const std::vector<MenuItem*>& items);
@@ -77,6 +82,8 @@ public:
     void touchCancelled(Touch* touch, Event* event) override;
 
 protected:
+    /// The items before the first nullptr.
+    static std::vector<MenuItem*> untilNull(const std::vector<MenuItem*>& items);
     /// False when a new touch must be ignored (tracking, disabled, or this
     /// menu or an ancestor invisible).
     bool canTakeTouch() const;

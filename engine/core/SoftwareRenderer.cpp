@@ -90,34 +90,43 @@ void SoftwareRenderer::drawTriangle(const Vertex& va, const Vertex& vb, const Ve
     const int y0 = std::max(0, int(std::floor(std::min({p[0].y, p[1].y, p[2].y}))));
     const int y1 = std::min(m_height - 1, int(std::ceil(std::max({p[0].y, p[1].y, p[2].y}))));
     const bool tl[3] = {isTopLeft(p[1], p[2]), isTopLeft(p[2], p[0]), isTopLeft(p[0], p[1])};
-    const bool sampled = texture && texture->hasPixels();
-    const int tw = sampled ? texture->pixelsWide() : 0, th = sampled ? texture->pixelsHigh() : 0;
+    const bool sampled = texture && texture->hasPixels() &&
+                         texture->pixels().size() >= std::size_t(texture->pixelsWide()) * texture->pixelsHigh() * 4;
 
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
             const Point2 c{x + 0.5f, y + 0.5f};
             const float w[3] = {edgeFunction(p[1], p[2], c), edgeFunction(p[2], p[0], c), edgeFunction(p[0], p[1], c)};
             if (!covers(w[0], tl[0]) || !covers(w[1], tl[1]) || !covers(w[2], tl[2])) continue;
-            float src[4] = {0, 0, 0, 0}, u = 0, t = 0;
-            for (int i = 0; i < 3; ++i) {
-                const float k = w[i] / area;
-                src[0] += k * v[i]->color.r;
-                src[1] += k * v[i]->color.g;
-                src[2] += k * v[i]->color.b;
-                src[3] += k * v[i]->color.a;
-                u += k * v[i]->u;
-                t += k * v[i]->v;
-            }
-            for (float& s : src) s /= 255.f;
-            if (sampled) {
-                const int tx = std::clamp(int(std::floor(u * tw)), 0, tw - 1);
-                const int ty = std::clamp(int(std::floor(t * th)), 0, th - 1);
-                const uint8_t* texel = &texture->pixels()[(std::size_t(ty) * tw + tx) * 4];
-                for (int k = 0; k < 4; ++k) src[k] *= texel[k] / 255.f;
-            }
+            float src[4];
+            shade(v, w, area, sampled ? texture : nullptr, src);
             blendPixel(x, y, src, blend);
         }
     }
+}
+
+void SoftwareRenderer::shade(const Vertex* const v[3], const float w[3], float area, const Texture2D* texture,
+                             float out[4]) const {
+    // Colour and texture coordinate interpolated across the triangle.
+    float u = 0, t = 0;
+    for (int k = 0; k < 4; ++k) out[k] = 0;
+    for (int i = 0; i < 3; ++i) {
+        const float k = w[i] / area;
+        out[0] += k * v[i]->color.r;
+        out[1] += k * v[i]->color.g;
+        out[2] += k * v[i]->color.b;
+        out[3] += k * v[i]->color.a;
+        u += k * v[i]->u;
+        t += k * v[i]->v;
+    }
+    for (int k = 0; k < 4; ++k) out[k] /= 255.f;
+    if (!texture) return;
+    // Nearest texel, tinted by the colour.
+    const int tw = texture->pixelsWide(), th = texture->pixelsHigh();
+    const int tx = std::clamp(int(std::floor(u * tw)), 0, tw - 1);
+    const int ty = std::clamp(int(std::floor(t * th)), 0, th - 1);
+    const uint8_t* texel = &texture->pixels()[(std::size_t(ty) * tw + tx) * 4];
+    for (int k = 0; k < 4; ++k) out[k] *= texel[k] / 255.f;
 }
 
 Color4B SoftwareRenderer::pixel(int x, int y) const {

@@ -52,6 +52,8 @@ public:
 private:
     void drawTriangle(const Vertex& a, const Vertex& b, const Vertex& c, Texture2D* texture, const BlendFunc& blend);
     void blendPixel(int x, int y, const float src[4], const BlendFunc& blend);
+    /// Straight-alpha source colour (0..1) of a pixel with edge weights w.
+    void shade(const Vertex* const v[3], const float w[3], float area, const Texture2D* texture, float out[4]) const;
 
     int m_width, m_height;
     AffineTransform m_view;
