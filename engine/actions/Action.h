@@ -59,11 +59,14 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
-    float getElapsed() const { return m_elapsed; }
+    float getElapsed() const { return static_cast<float>(m_elapsed); }
     ActionInterval* clone() const override = 0;
 
 protected:
-    float m_elapsed = 0;
+    // Kept in double and compared with the scheduler's tolerance, so an action
+    // and a timer of the same duration end in the same frame (in float, sixty
+    // steps of 1/60 s fall short of 1 s).
+    double m_elapsed = 0;
 };
 
 /// An action that happens at once: update(1) in its first step.
