@@ -1,10 +1,5 @@
-// Reading the game's asset files (pictures, property lists).
-//
-// NOTE: a stand-in until the file service lands: the name is read as a path,
-// as given (absolute, or relative to the working folder). Every asset read of
-// the texture cache, the sprite-frame cache and the particle system goes
-// through this one function, so switching to the file service's search paths
-// is a change here only.
+// Reading the game's asset files (pictures, property lists) through the file
+// service's search folders.
 #pragma once
 
 #include <optional>
@@ -13,7 +8,9 @@
 
 namespace engine {
 
-/// The whole file's bytes, or nullopt when it does not exist or cannot be read.
+/// The whole file's bytes, found through FileUtils' search folders; nullopt
+/// when no folder holds it. A missing file logs nothing here, so the caller's
+/// own line ("TEXTURE: cannot load ...") is the only one.
 std::optional<std::vector<unsigned char>> readAssetFile(const std::string& name);
 
 }  // namespace engine

@@ -20,8 +20,12 @@
 //
 // The system updates itself every frame (scheduleUpdate) while it runs; with
 // autoRemoveOnFinish it leaves its parent once it has stopped and its last
-// particle has died. Randomness comes from the system's own seeded source,
-// so a run is the same every time.
+// particle has died.
+//
+// NOTE: randomness comes from the system's own source, seeded with
+// kParticleRandomSeed, not from engine::arc4random: a run looks the same
+// every time, and bursts never eat the values that tests seed or script for
+// the game's own draws.
 #pragma once
 
 #include <random>

@@ -125,7 +125,7 @@ TEST_F(ProgressTimerTest, ProgressActionsAnimateThePercentage) {
     bar->runAction(ProgressTo::create(1, 80));
     step(30);
     EXPECT_NEAR(bar->getPercentage(), 50, 1e-3);
-    step(31);  // NOTE: one frame more, as float steps of 1/60 s fall short of 1 s
+    step(30);
     EXPECT_NEAR(bar->getPercentage(), 80, 1e-3);
     EXPECT_EQ(bar->numberOfRunningActions(), 0u);
 

@@ -6,6 +6,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
 #include "engine/services/Director.h"
+#include "engine/services/FileUtils.h"
 
 using namespace engine;
 using nodetest::LogRecorder;
@@ -18,6 +19,7 @@ struct TextureCacheTest : ::testing::Test {
     void SetUp() override { TextureCache::instance().removeAllTextures(); }
     void TearDown() override {
         setImageDecoder(nullptr);
+        FileUtils::instance().reset();
         TextureCache::instance().removeAllTextures();
         Director::instance().reset();
     }
@@ -45,6 +47,15 @@ TEST_F(TextureCacheTest, HeadlessSizeComesFromThePictureHeaderWhateverTheName) {
         EXPECT_FALSE(tex->isPlaceholder()) << c.file;
         EXPECT_FALSE(tex->hasPixels()) << c.file;
     }
+}
+
+TEST_F(TextureCacheTest, PicturesAreFoundThroughTheSearchFoldersByName) {
+    dir.write("found.png", nodetest::pngHeader(20, 10));
+    FileUtils::instance().addSearchPath(dir.path.string());
+    Texture2D* tex = TextureCache::instance().addImage("found.png");
+    EXPECT_EQ(tex->key(), "found.png") << "cached under the name asked for";
+    EXPECT_EQ(tex->pixelsWide(), 20);
+    EXPECT_FALSE(tex->isPlaceholder());
 }
 
 TEST_F(TextureCacheTest, KeepsOneTexturePerFileName) {
