@@ -64,6 +64,7 @@ void SoftwareRenderer::blendPixel(int x, int y, const float s[4], const BlendFun
     const float dst[4] = {d8[0] / 255.f, d8[1] / 255.f, d8[2] / 255.f, d8[3] / 255.f};
     const bool srcAlreadyWeighted = blend.src == kBlendOne || blend.src == kBlendSrcAlpha;
     for (int c = 0; c < 4; ++c) {
+        if (!m_mask[c]) continue;
         const float fs = srcAlreadyWeighted ? 1.f : factor(blend.src, src, dst, c);
         const float out = src[c] * fs + dst[c] * factor(blend.dst, src, dst, c);
         d8[c] = uint8_t(std::lround(std::clamp(out, 0.f, 1.f) * 255));

@@ -35,6 +35,9 @@ public:
     void setViewTransform(const AffineTransform& t) { m_view = t; }
     const AffineTransform& viewTransform() const { return m_view; }
 
+    /// Which channels drawing writes (clear() writes all). Default: all.
+    void setColorMask(bool r, bool g, bool b, bool a) { m_mask[0] = r, m_mask[1] = g, m_mask[2] = b, m_mask[3] = a; }
+
     /// Fills the whole buffer with a straight-alpha colour.
     void clear(const Color4B& color);
     void drawTriangles(Texture2D* texture, const Vertex* vertices, int count, const BlendFunc& blend) override;
@@ -57,6 +60,7 @@ private:
 
     int m_width, m_height;
     AffineTransform m_view;
+    bool m_mask[4] = {true, true, true, true};
     std::vector<uint8_t> m_rgba;  // premultiplied, row 0 at the bottom
 };
 

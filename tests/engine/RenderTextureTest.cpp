@@ -92,6 +92,21 @@ TEST_F(RenderTextureTest, CommonBlendFunctions) {
     }
 }
 
+TEST_F(RenderTextureTest, AlphaOnlyMaskCutsWithoutRecolouring) {
+    RefPtr<RenderTexture> rt = RenderTexture::create(4, 4);
+    rt->clear(1, 0, 0, 1);
+    RefPtr<ColorLayer> mask = ColorLayer::create({0, 0, 255, 255}, 2, 4);
+    mask->blendFunc = {kBlendZero, kBlendOneMinusSrcAlpha};
+    rt->begin();
+    rt->renderer().setColorMask(false, false, false, true);
+    mask->visit();
+    rt->renderer().setColorMask(true, true, true, true);
+    rt->end();
+    EXPECT_EQ(rt->renderer().premultipliedPixels()[0], 255) << "colour left alone";
+    EXPECT_EQ(rt->readPixel(0, 0).a, 0) << "cut out under the mask";
+    EXPECT_EQ(rt->readPixel(3, 0), kRed) << "untouched beside it";
+}
+
 TEST_F(RenderTextureTest, PictureWithoutPixelsDrawsItsTint) {
     RefPtr<Sprite> s = Sprite::createWithTexture(new Texture2D("headless.png", 4, 4));
     s->getTexture()->release();  // the sprite holds it now
