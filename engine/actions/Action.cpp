@@ -23,11 +23,11 @@ void ActionInterval::startWithTarget(Node* target) {
 
 void ActionInterval::step(float dt) {
     m_elapsed += std::max(0.f, dt);
-    const float t = m_duration > 0 ? std::min(1.f, m_elapsed / m_duration) : 1.f;
+    const float t = ActionInterval::isDone() ? 1.f : static_cast<float>(m_elapsed / m_duration);
     update(t);
 }
 
-bool ActionInterval::isDone() const { return m_elapsed >= m_duration; }
+bool ActionInterval::isDone() const { return m_elapsed + kActionTimeTolerance >= m_duration; }
 
 void ActionInstant::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);

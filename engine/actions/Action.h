@@ -14,6 +14,10 @@ class Node;
 
 constexpr int kActionTagInvalid = -1;
 
+/// Tolerance of elapsed-time comparisons, seconds: the scheduler's, so an
+/// action and a selector of the same duration are due in the same frame.
+constexpr double kActionTimeTolerance = 1e-6;
+
 class Action : public Ref {
 public:
     /// Called when the action starts on target; overriders call the base.
@@ -46,6 +50,10 @@ public:
     void setDuration(float d) { m_duration = d < 0 ? 0 : d; }
     /// The action that undoes this one, where there is one; nullptr otherwise.
     virtual FiniteTimeAction* reverse() const { return nullptr; }
+    /// True when the last update was cut short because a call-back inside
+    /// froze the target (paused it or took it out of the scene): a container
+    /// then keeps this action running instead of finishing it.
+    virtual bool isHeld() const { return false; }
     FiniteTimeAction* clone() const override = 0;
 
 protected:
@@ -53,17 +61,21 @@ protected:
 };
 
 /// An action that runs over its duration: update(t) with t = elapsed/duration.
+/// The step that reaches the duration (within kActionTimeTolerance) calls
+/// update(1) exactly, so a move ends on its target.
 class ActionInterval : public FiniteTimeAction {
 public:
     bool initWithDuration(float d);
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
-    float getElapsed() const { return m_elapsed; }
+    double getElapsed() const { return m_elapsed; }
     ActionInterval* clone() const override = 0;
 
 protected:
-    float m_elapsed = 0;
+    // Kept in double like the scheduler's timers: 60 float steps of 1/60 s
+    // add up to less than 1 s.
+    double m_elapsed = 0;
 };
 
 /// An action that happens at once: update(1) in its first step.
