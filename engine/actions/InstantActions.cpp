@@ -92,9 +92,17 @@ CallFunc* CallFunc::create(std::function<void()> fn) {
 
 void CallFunc::update(float) { execute(); }
 
+// The call-backs read everything they need into locals first: the call may
+// stop and release the action that makes it.
 void CallFunc::execute() {
-    if (m_function) m_function();
-    else if (m_callee && m_selector) (m_callee->*m_selector)();
+    if (m_function) {
+        std::function<void()> fn = m_function;
+        fn();
+        return;
+    }
+    Ref* callee = m_callee;
+    SelCallFunc sel = m_selector;
+    if (callee && sel) (callee->*sel)();
 }
 
 CallFunc* CallFunc::clone() const {
@@ -109,7 +117,10 @@ CallFuncN* CallFuncN::create(Ref* target, SelCallFuncN selector) {
 }
 
 void CallFuncN::execute() {
-    if (m_callee && m_selectorN) (m_callee->*m_selectorN)(m_target);
+    Ref* callee = m_callee;
+    SelCallFuncN sel = m_selectorN;
+    Node* node = m_target;
+    if (callee && sel) (callee->*sel)(node);
 }
 
 CallFuncN* CallFuncN::clone() const { return create(m_callee, m_selectorN); }
@@ -123,7 +134,11 @@ CallFuncND* CallFuncND::create(Ref* target, SelCallFuncND selector, void* data) 
 }
 
 void CallFuncND::execute() {
-    if (m_callee && m_selectorND) (m_callee->*m_selectorND)(m_target, m_data);
+    Ref* callee = m_callee;
+    SelCallFuncND sel = m_selectorND;
+    Node* node = m_target;
+    void* data = m_data;
+    if (callee && sel) (callee->*sel)(node, data);
 }
 
 CallFuncND* CallFuncND::clone() const { return create(m_callee, m_selectorND, m_data); }
