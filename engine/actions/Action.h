@@ -14,10 +14,6 @@ class Node;
 
 constexpr int kActionTagInvalid = -1;
 
-/// Tolerance of elapsed-time comparisons, seconds: the scheduler's, so an
-/// action and a selector of the same duration are due in the same frame.
-constexpr double kActionTimeTolerance = 1e-6;
-
 class Action : public Ref {
 public:
     /// Called when the action starts on target; overriders call the base.
@@ -61,8 +57,6 @@ protected:
 };
 
 /// An action that runs over its duration: update(t) with t = elapsed/duration.
-/// The step that reaches the duration (within kActionTimeTolerance) calls
-/// update(1) exactly, so a move ends on its target.
 class ActionInterval : public FiniteTimeAction {
 public:
     bool initWithDuration(float d);
@@ -73,8 +67,9 @@ public:
     ActionInterval* clone() const override = 0;
 
 protected:
-    // Kept in double like the scheduler's timers: 60 float steps of 1/60 s
-    // add up to less than 1 s.
+    // Kept in double and compared with the scheduler's tolerance, so an action
+    // and a timer of the same duration end in the same frame (in float, sixty
+    // steps of 1/60 s fall short of 1 s).
     double m_elapsed = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/core/Node.h"
 #include "engine/services/Log.h"
+#include "engine/services/Scheduler.h"
 
 namespace engine {
 
@@ -60,7 +61,7 @@ void CompositeAction::pass(double time) {
 float CompositeAction::localProgress(double time, double start, double duration) {
     // The step that reaches the end gives exactly 1, whatever the rounding of
     // the durations added up.
-    if (std::fabs(time - (start + duration)) <= kActionTimeTolerance) return 1.f;
+    if (std::fabs(time - (start + duration)) <= Scheduler::kTimeTolerance) return 1.f;
     return static_cast<float>((time - start) / duration);
 }
 
@@ -112,14 +113,14 @@ void Sequence::advanceTo(double time) {
         const std::size_t i = m_finished;
         FiniteTimeAction* a = m_actions[i];
         const double start = m_starts[i];
-        if (time + kActionTimeTolerance < start) return;  // not reached yet
+        if (time + Scheduler::kTimeTolerance < start) return;  // not reached yet
         if (m_started == i) {
             a->startWithTarget(m_target);
             ++m_started;
         }
         const double d = a->getDuration();
         const bool last = i + 1 == m_actions.size();
-        if (d <= 0 || (!last && time + kActionTimeTolerance >= start + d)) {
+        if (d <= 0 || (!last && time + Scheduler::kTimeTolerance >= start + d)) {
             a->update(1);
             if (a->isHeld()) return;  // finishes once the target runs again
             a->stop();
@@ -194,7 +195,7 @@ void Spawn::advanceTo(double time) {
         FiniteTimeAction* a = m_actions[i];
         const double d = a->getDuration();
         const bool longest = d >= m_duration;
-        if (d <= 0 || (!longest && time + kActionTimeTolerance >= d)) {
+        if (d <= 0 || (!longest && time + Scheduler::kTimeTolerance >= d)) {
             a->update(1);
             if (a->isHeld()) return;  // finishes once the target runs again
             a->stop();
@@ -281,7 +282,7 @@ void Repeat::advanceTo(double time) {
         }
         const bool lastCycle = m_cycles + 1 == m_times;
         const double cycleEnd = (m_cycles + 1) * d;
-        if (d <= 0 || (!lastCycle && time + kActionTimeTolerance >= cycleEnd)) {
+        if (d <= 0 || (!lastCycle && time + Scheduler::kTimeTolerance >= cycleEnd)) {
             if (!finishCycle()) return;
             continue;
         }

@@ -1,0 +1,112 @@
+#include "engine/services/FileUtils.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/services/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+bool isRegularFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+std::string withTrailingSlash(std::string path) {
+    if (path.empty() || path.back() != '/') path += '/';
+    return path;
+}
+
+}  // namespace
+
+FileUtils& FileUtils::instance() {
+    static FileUtils utils;
+    return utils;
+}
+
+void FileUtils::addSearchPath(const std::string& path) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (std::find(m_searchPaths.begin(), m_searchPaths.end(), path) == m_searchPaths.end())
+        m_searchPaths.push_back(path);
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_searchPaths = paths;
+}
+
+std::vector<std::string> FileUtils::getSearchPaths() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_searchPaths;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return name;
+    fs::path asGiven(name);
+    if (asGiven.is_absolute()) return name;
+    for (const std::string& folder : getSearchPaths()) {
+        fs::path candidate = folder.empty() ? asGiven : fs::path(folder) / asGiven;
+        if (isRegularFile(candidate)) return candidate.string();
+    }
+    return name;
+}
+
+bool FileUtils::isFileExist(const std::string& name) const {
+    if (name.empty()) return false;
+    return isRegularFile(fullPathForFilename(name));
+}
+
+std::optional<std::vector<unsigned char>> FileUtils::getFileData(const std::string& name) const {
+    std::string path = fullPathForFilename(name);
+    std::ifstream in;
+    if (isRegularFile(path)) in.open(path, std::ios::binary);
+    if (!in.is_open()) {
+        log("FILEUTILS: cannot read '%s'", name.c_str());
+        return std::nullopt;
+    }
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        log("FILEUTILS: read error in '%s'", path.c_str());
+        return std::nullopt;
+    }
+    return data;
+}
+
+std::string FileUtils::defaultWritablePath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return withTrailingSlash(xdg) + "whiskerby/";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return withTrailingSlash(home) + ".local/share/whiskerby/";
+    return "./whiskerby-data/";
+}
+
+std::string FileUtils::getWritablePath() {
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        path = m_writablePath.empty() ? defaultWritablePath() : m_writablePath;
+    }
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec) log("FILEUTILS: cannot create writable folder '%s' (%s)", path.c_str(), ec.message().c_str());
+    return path;
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_writablePath = path.empty() ? std::string() : withTrailingSlash(path);
+}
+
+void FileUtils::reset() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_searchPaths.clear();
+    m_writablePath.clear();
+}
+
+}  // namespace engine
