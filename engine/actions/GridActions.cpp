@@ -11,10 +11,11 @@ namespace engine {
 namespace {
 
 // Grid effects that are running, oldest first. An effect is listed from its
-// start until it stops or is destroyed, whichever comes first.
+// start until it stops or is destroyed, whichever comes first. Never freed,
+// so effects destroyed during shutdown still find it.
 std::vector<GridAction*>& running() {
-    static std::vector<GridAction*> list;
-    return list;
+    static auto* list = new std::vector<GridAction*>();
+    return *list;
 }
 
 void unlist(GridAction* a) {
