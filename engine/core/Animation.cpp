@@ -1,5 +1,7 @@
 #include "engine/core/Animation.h"
 
+#include <algorithm>
+
 #include "engine/core/TextureCache.h"
 #include "engine/services/Log.h"
 
@@ -66,5 +68,18 @@ Animation* AnimationCache::animationByName(const std::string& name) const {
 
 void AnimationCache::removeAnimationByName(const std::string& name) { m_animations.erase(name); }
 void AnimationCache::removeAllAnimations() { m_animations.clear(); }
+
+AnimationFrames Animation::toAnimateFrames() const {
+    AnimationFrames out;
+    out.delayPerUnit = m_delayPerUnit;
+    out.loops = m_loops;
+    out.restoreOriginalFrame = m_restoreOriginalFrame;
+    for (const AnimationFrame& f : m_frames) {
+        if (!f.frame) continue;
+        const int units = std::max(1, static_cast<int>(f.delayUnits + 0.5f));
+        for (int i = 0; i < units; ++i) out.addFrame(f.frame->getTexture(), f.frame->getRect());
+    }
+    return out;
+}
 
 }  // namespace engine

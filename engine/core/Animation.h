@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/actions/Animate.h"
 #include "engine/core/SpriteFrame.h"
 
 namespace engine {
@@ -32,6 +33,9 @@ public:
     /// Adds rect of texture as a frame.
     void addSpriteFrameWithTexture(Texture2D* texture, const Rect& rect);
     const std::vector<AnimationFrame>& getFrames() const { return m_frames; }
+    /// The frames as the Animate action plays them (a frame of n delay units
+    /// shows n times in a row).
+    AnimationFrames toAnimateFrames() const;
 
     /// Seconds per delay unit. Default 0.
     void setDelayPerUnit(float seconds) { m_delayPerUnit = seconds < 0 ? 0 : seconds; }

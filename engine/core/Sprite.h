@@ -13,6 +13,8 @@
 
 #include <string>
 
+#include "engine/actions/Animate.h"
+#include "engine/actions/InstantActions.h"
 #include "engine/core/Node.h"
 #include "engine/core/QuadDraw.h"
 #include "engine/core/SpriteFrame.h"
@@ -20,7 +22,7 @@
 
 namespace engine {
 
-class Sprite : public Node {
+class Sprite : public Node, public FrameDisplay, public FlipTarget {
 public:
     /// An empty sprite: no texture, zero size (draws a flat colour once given a rectangle).
     static Sprite* create();
@@ -63,9 +65,9 @@ public:
 
     // --- looks --------------------------------------------------------------
     /// Mirrors the picture horizontally (children and bounding box stay).
-    void setFlipX(bool flip) { m_flipX = flip; }
+    void setFlipX(bool flip) override { m_flipX = flip; }
     bool isFlipX() const { return m_flipX; }
-    void setFlipY(bool flip) { m_flipY = flip; }
+    void setFlipY(bool flip) override { m_flipY = flip; }
     bool isFlipY() const { return m_flipY; }
     /// Default: (ONE, ONE_MINUS_SRC_ALPHA).
     const BlendFunc& getBlendFunc() const { return m_blend; }
@@ -74,6 +76,14 @@ public:
     /// The picture's quad in node space with its texture coordinates, flips applied.
     Quad quad() const;
     void draw(Renderer& renderer, const AffineTransform& world) override;
+
+    // Frame animation: each frame sets its picture and rectangle.
+    void displayFrame(Texture2D* tex, const Rect& rectInPixels) override { setDisplayFrame(tex, rectInPixels); }
+    bool currentFrame(RefPtr<Texture2D>& tex, Rect& rectInPixels) const override {
+        tex = getTexture();
+        rectInPixels = getTextureRect();
+        return true;
+    }
 
 protected:
     RefPtr<Texture2D> m_texture;
