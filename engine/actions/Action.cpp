@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/services/Scheduler.h"
+
 namespace engine {
 
 void Action::startWithTarget(Node* target) {
@@ -23,11 +25,13 @@ void ActionInterval::startWithTarget(Node* target) {
 
 void ActionInterval::step(float dt) {
     m_elapsed += std::max(0.f, dt);
-    const float t = m_duration > 0 ? std::min(1.f, m_elapsed / m_duration) : 1.f;
+    // The base test on purpose: a container's own isDone() must not change t.
+    const bool reached = ActionInterval::isDone();
+    const float t = reached ? 1.f : static_cast<float>(std::min(1.0, m_elapsed / m_duration));
     update(t);
 }
 
-bool ActionInterval::isDone() const { return m_elapsed >= m_duration; }
+bool ActionInterval::isDone() const { return m_elapsed + Scheduler::kTimeTolerance >= m_duration; }
 
 void ActionInstant::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);

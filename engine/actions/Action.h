@@ -46,6 +46,10 @@ public:
     void setDuration(float d) { m_duration = d < 0 ? 0 : d; }
     /// The action that undoes this one, where there is one; nullptr otherwise.
     virtual FiniteTimeAction* reverse() const { return nullptr; }
+    /// True when the last update was cut short because a call-back inside
+    /// froze the target (paused it or took it out of the scene): a container
+    /// then keeps this action running instead of finishing it.
+    virtual bool isHeld() const { return false; }
     FiniteTimeAction* clone() const override = 0;
 
 protected:
@@ -59,11 +63,14 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
-    float getElapsed() const { return m_elapsed; }
+    double getElapsed() const { return m_elapsed; }
     ActionInterval* clone() const override = 0;
 
 protected:
-    float m_elapsed = 0;
+    // Kept in double and compared with the scheduler's tolerance, so an action
+    // and a timer of the same duration end in the same frame (in float, sixty
+    // steps of 1/60 s fall short of 1 s).
+    double m_elapsed = 0;
 };
 
 /// An action that happens at once: update(1) in its first step.

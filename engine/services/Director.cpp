@@ -69,14 +69,13 @@ void Director::replaceTop(Scene* next) {
     auto* transition = dynamic_cast<TransitionScene*>(next);
     auto* oldTransition = dynamic_cast<TransitionScene*>(old.get());
     if (old) {
-        if (transition) {
-            transition->setOutScene(old);  // the transition takes the old scene off
-        } else {
-            exitAndCleanup(old);
-            // A transition cut short leaves its entered scene behind.
-            if (oldTransition && oldTransition->inScene() != next && oldTransition->inScene()->isRunning())
-                exitAndCleanup(oldTransition->inScene());
-        }
+        if (transition) transition->setOutScene(old);  // the transition takes the old scene off
+        else exitAndCleanup(old);
+        // A transition cut short (by a plain replace or by another transition)
+        // leaves its entered scene behind: it leaves too unless it is shown next.
+        Scene* shown = transition ? transition->inScene() : next;
+        if (oldTransition && oldTransition->inScene() != shown && oldTransition->inScene()->isRunning())
+            exitAndCleanup(oldTransition->inScene());
         m_stack.back() = next;
     } else {
         m_stack.push_back(next);

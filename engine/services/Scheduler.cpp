@@ -82,8 +82,12 @@ void Scheduler::compact() {
 
 void Scheduler::update(float dt) {
     ++m_tickDepth;
-    // Phase 1: per-frame updates. Entries are boxed, so adding during the walk is safe.
+    // Both counts are taken before anything runs: a selector scheduled by an
+    // update of this frame first runs next frame, one interval from now.
+    // Entries are boxed, so adding during the walk is safe.
     const std::size_t updates = m_updates.size();
+    const std::size_t timers = m_timers.size();
+    // Phase 1: per-frame updates.
     for (std::size_t i = 0; i < updates; ++i) {
         Entry* e = m_updates[i].get();
         if (e->removed || paused(*e)) continue;
@@ -93,7 +97,6 @@ void Scheduler::update(float dt) {
         n->release();
     }
     // Phase 2: timed selectors.
-    const std::size_t timers = m_timers.size();
     for (std::size_t i = 0; i < timers; ++i) {
         Entry* e = m_timers[i].get();
         if (e->removed || paused(*e)) continue;

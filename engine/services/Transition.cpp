@@ -41,12 +41,14 @@ float TransitionScene::progress() const {
 
 void TransitionScene::onEnter() {
     Scene::onEnter();
-    TouchDispatcher::instance().setDispatchEvents(false);
-    KeypadDispatcher::instance().setDispatchEvents(false);
     if (m_out && m_out->isRunning()) {
         m_out->onExitTransitionDidStart();
         m_out->onExit();
     }
+    // After the old scene left: when it is a transition cut short, its
+    // leaving turns input back on.
+    TouchDispatcher::instance().setDispatchEvents(false);
+    KeypadDispatcher::instance().setDispatchEvents(false);
     if (m_in && !m_in->isRunning()) m_in->onEnter();
     m_elapsed = 0;
     // A timed selector on the transition itself: it runs after the frame's
@@ -65,7 +67,8 @@ void TransitionScene::onExit() {
     Scene::onExit();
     TouchDispatcher::instance().setDispatchEvents(true);
     KeypadDispatcher::instance().setDispatchEvents(true);
-    if (m_in && m_in->isRunning()) m_in->onEnterTransitionDidFinish();
+    // The director tells the new scene it has fully entered once it takes the
+    // stage; telling it here too would tell it twice.
 }
 
 void TransitionScene::cleanup() {

@@ -1,0 +1,6 @@
+package com.fernwick.test;
+
+/** Which set of stand-ins is on the class path. */
+public final class StandIns {
+    public static final String KIND = "bare";
+}
