@@ -3,6 +3,7 @@
 #include "Globals.h"
 #include "KIVSound.h"
 #include "SplashActivity.h"
+#include "demoClass.h"
 #include "engine/services/Audio.h"
 #include "engine/services/Director.h"
 #include "engine/services/GLView.h"
@@ -35,3 +36,5 @@ void GameApplication::applicationWillEnterForeground() {
     KIVSound::resumeMusic();
     KIVSound::applyEffectsVolume(1.0f);
 }
+
+void GameApplication::ShowFullScreenAd() { demoClass::showInterstitialAd(); }

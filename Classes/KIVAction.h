@@ -2,6 +2,7 @@
 // canned entry and shake effects.
 #pragma once
 
+#include <cstdarg>
 #include <vector>
 
 #include "engine/actions/Action.h"

@@ -49,5 +49,5 @@ FiniteTimeAction* KIVFrameAnimation::applyFrame(float delayPerFrame, const KIVAr
         for (Ref* r : frameNames->items())
             if (auto* name = dynamic_cast<String*>(r)) animation->addSpriteFrameWithFileName(name->text());
     }
-    return Animate::create(animation);
+    return Animate::create(animation->toAnimateFrames());
 }
