@@ -7,15 +7,7 @@
 #include "engine/core/Node.h"
 #include "engine/services/Log.h"
 
-// The scale-to action comes with the engine's interval actions; without them
-// a report is applied at once instead of over kAnimationSeconds.
-#if __has_include("engine/actions/IntervalActions.h")
 #include "engine/actions/IntervalActions.h"
-#define WHISKERBY_HAS_SCALE_TO 1
-#endif
-
-std::atomic<float> ScalePixels{100.f};
-std::atomic<bool> IsScaleWithAnimation{false};
 
 namespace BannerRoom {
 namespace {
@@ -80,11 +72,7 @@ void check(engine::Node* layer) {
     if (!IsScaleWithAnimation.exchange(false, std::memory_order_acquire)) return;
     float scaleY = std::fabs(std::trunc(ScalePixels.load(std::memory_order_relaxed))) / 100.f;
     layer->setAnchorPoint(kTopCentre);
-#ifdef WHISKERBY_HAS_SCALE_TO
     layer->runAction(engine::ScaleTo::create(kAnimationSeconds, 1.f, scaleY));
-#else
-    layer->setScale(1.f, scaleY);
-#endif
 }
 
 }  // namespace BannerRoom

@@ -17,18 +17,11 @@
 // with the previous value and never loses a report.
 #pragma once
 
-#include <atomic>
+#include "Globals.h"
 
 namespace engine {
 class Node;
 }
-
-// NOTE: these two belong with the other progress globals; they live here
-// until that unit takes them over.
-/// Vertical scale of the banner room in percent; 100 until the first report.
-extern std::atomic<float> ScalePixels;
-/// Set when a report waits to be applied to the running screen; false at load.
-extern std::atomic<bool> IsScaleWithAnimation;
 
 namespace BannerRoom {
 

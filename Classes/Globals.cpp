@@ -7,6 +7,8 @@ int Game_pause = 0;
 int status_sound = 1;
 int Level_Once = 0;
 engine::Vec2 Level_Position[18];
+std::atomic<float> ScalePixels{100.f};
+std::atomic<bool> IsScaleWithAnimation{false};
 
 int L1_Hint = 0, L2_Hint = 0, L3_Hint = 0, L4_Hint = 0, L5_Hint = 0, L6_Hint = 0, L7_Hint = 0, L8_Hint = 0,
     L9_Hint = 0;
@@ -108,6 +110,8 @@ void resetGlobalsToInitialValues() {
     status_sound = 1;
     Level_Once = 0;
     for (auto& p : Level_Position) p = {};
+    ScalePixels = 100.f;
+    IsScaleWithAnimation = false;
     resetAllHints();
     Lv1_First_Tap = Lv1_Char_No_Of_Tap = Lv1_Char_Tap_Tag = 0;
     L12_Touch1 = L12_Touch1_tag = L12_Touch2 = L12_Touch2_tag = 0;

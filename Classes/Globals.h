@@ -5,6 +5,8 @@
 // live in the settings store under the key names below.
 #pragma once
 
+#include <atomic>
+
 #include "engine/core/Geometry.h"
 
 class Character;
@@ -17,6 +19,10 @@ extern int Game_pause;               // 1 while the pause screen is up
 extern int status_sound;             // sound switch: 1 on, 0 off; 1 at every launch
 extern int Level_Once;               // 0: the level map has not been shown since home
 extern engine::Vec2 Level_Position[18];  // level-map button positions
+
+// Banner room, written from the Java side's thread (see BannerRoom.h).
+extern std::atomic<float> ScalePixels;           // vertical scale in percent, 100 until a report
+extern std::atomic<bool> IsScaleWithAnimation;   // a report waits to be applied
 
 // Per level n (1..18): 0 hint not shown since home, 1 shown at play start, 10 opened by help.
 extern int L1_Hint, L2_Hint, L3_Hint, L4_Hint, L5_Hint, L6_Hint, L7_Hint, L8_Hint, L9_Hint;

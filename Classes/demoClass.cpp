@@ -1,5 +1,8 @@
 #include "demoClass.h"
 
+#include "GameApplication.h"
+#include "NativeEntry.h"
+
 #include <jni.h>
 
 #include <string>
@@ -93,9 +96,12 @@ void demoClass::getInstance() {
     engine::log("Back Key Click");
 }
 
-// NOTE: the interstitial request belongs to the application object; until it
-// has its own ShowFullScreenAd this forwards straight to the body.
-void demoClass::ShowFullScreenAd() { showInterstitialAd(); }
+// The interstitial request belongs to the application object; before it
+// exists (tests of the bridge alone) the call goes straight to the body.
+void demoClass::ShowFullScreenAd() {
+    if (GameApplication* app = whiskerby_application()) app->ShowFullScreenAd();
+    else showInterstitialAd();
+}
 
 void demoClass::showInterstitialAd() { callStaticVoid(kEngineActivityClass, kShowInterstitialAd); }
 

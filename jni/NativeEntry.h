@@ -1,17 +1,20 @@
-// The game's native entry points as the desktop host calls them, standing in
-// for the Java side.
+// The entry points the platform calls: library load and renderer start.
 //
-// Placeholder until the game defines them: WHISKERBY_NATIVE_ENTRY_STUB tells
-// the host that nothing does yet, so it runs its demo instead. Drop the
-// define together with adding the definitions.
+// On a phone the Java side calls them through JNI; the desktop host and the
+// tests call the plain functions directly.
 #pragma once
 
-#define WHISKERBY_NATIVE_ENTRY_STUB 1
-
-/// The library-load step: records the (stand-in) Java VM.
+/// Library-load step: nothing engine-side exists yet. Safe to call again.
 void whiskerby_onLoad();
 
-/// The renderer's native initialisation with the frame size in pixels: the
-/// first call creates and runs the application, later ones restore the
-/// drawing state after the device was re-made.
+/// The renderer's initialisation with the frame size in pixels. The first
+/// call of the process creates and runs the application; every later call
+/// (the GL context was re-created) only restores GL state and posts
+/// "event_come_to_foreground".
 void whiskerby_rendererInit(int widthPx, int heightPx);
+
+/// The application object, or nullptr before the first renderer call.
+class GameApplication* whiskerby_application();
+
+/// Forgets the application (tests that boot the game again in one process).
+void whiskerby_resetForTests();

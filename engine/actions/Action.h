@@ -46,6 +46,10 @@ public:
     void setDuration(float d) { m_duration = d < 0 ? 0 : d; }
     /// The action that undoes this one, where there is one; nullptr otherwise.
     virtual FiniteTimeAction* reverse() const { return nullptr; }
+    /// True when the last update was cut short because a call-back inside
+    /// froze the target (paused it or took it out of the scene): a container
+    /// then keeps this action running instead of finishing it.
+    virtual bool isHeld() const { return false; }
     FiniteTimeAction* clone() const override = 0;
 
 protected:
@@ -59,7 +63,7 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
-    float getElapsed() const { return static_cast<float>(m_elapsed); }
+    double getElapsed() const { return m_elapsed; }
     ActionInterval* clone() const override = 0;
 
 protected:

@@ -158,6 +158,11 @@ public:
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
     /// Draws the node's own content; world maps node space to design points.
     virtual void draw(Renderer& renderer, const AffineTransform& world) {}
+    /// Between a render texture's begin() and end(): draws this node and its
+    /// subtree into it with the node's own transform only (parents' are not
+    /// applied). Elsewhere it draws nothing and logs an assertion line.
+    /// Defined with RenderTexture.
+    void visit();
 
 protected:
     void sortChildren() const;

@@ -52,6 +52,12 @@ bool JniHelper::clearException(JNIEnv* env) {
     return true;
 }
 
+namespace {
+std::atomic<JniHelper::LookupObserver> g_lookupObserver{nullptr};
+}  // namespace
+
+void JniHelper::setLookupObserver(LookupObserver observer) { g_lookupObserver = observer; }
+
 bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* classPath, const char* methodName,
                                     const char* signature) {
     return getMethodInfoImpl(info, classPath, methodName, signature, true);
@@ -68,6 +74,7 @@ bool JniHelper::getMethodInfoImpl(JniMethodInfo& info, const char* classPath, co
         logAssert("JNI: method lookup with a null name");
         return false;
     }
+    if (LookupObserver observer = g_lookupObserver.load()) observer(classPath, methodName, signature);
     JNIEnv* env = getEnv();
     if (!env) return false;
     // A Java call that threw earlier must not poison this lookup.

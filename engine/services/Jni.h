@@ -61,6 +61,12 @@ public:
     /// Logs and clears a pending Java exception; returns whether there was one.
     static bool clearException(JNIEnv* env);
 
+    /// Hears every method lookup (class, method, signature) before it is
+    /// tried, found or not: the desktop host and tests see what the game
+    /// asks of the Java side. nullptr removes it.
+    using LookupObserver = void (*)(const char* classPath, const char* methodName, const char* signature);
+    static void setLookupObserver(LookupObserver observer);
+
 private:
     static bool getMethodInfoImpl(JniMethodInfo& info, const char* classPath, const char* methodName,
                                   const char* signature, bool isStatic);

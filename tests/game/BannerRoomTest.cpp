@@ -110,11 +110,9 @@ TEST_F(BannerRoomTest, RunningScreenReachesAReportedScaleInHalfASecond) {
         step(1);  // the per-frame check starts the scale-to
         advance(BannerRoom::kAnimationSeconds / 2);
         if (c.taken && c.scalePixels != 60.f) {
-#if __has_include("engine/actions/IntervalActions.h")
             float mid = screen->getScaleY();
             EXPECT_GT(std::abs(mid - kPreviousScale), 0.01f) << nameOf(c);
             EXPECT_GT(std::abs(mid - c.scalePixels / 100.f), 0.01f) << nameOf(c);
-#endif
         }
         advance(BannerRoom::kAnimationSeconds / 2);
         EXPECT_NEAR(screen->getScaleY(), c.scalePixels / 100.f, kScaleTolerance) << nameOf(c);

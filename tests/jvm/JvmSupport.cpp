@@ -6,6 +6,9 @@
 
 #include "AndroidJNI.h"
 #include "JavaNames.h"
+#include <jni.h>
+
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved);
 #include "engine/services/Jni.h"
 
 namespace jvmtest {
@@ -82,8 +85,8 @@ public:
         args.ignoreUnrecognized = JNI_FALSE;
         JNIEnv* e = nullptr;
         ASSERT_EQ(JNI_CreateJavaVM(&g_vm, reinterpret_cast<void**>(&e), &args), JNI_OK) << "no Java VM";
-        // NOTE: the game's library-load entry does this on the device.
-        engine::JniHelper::setJavaVM(g_vm);
+        // The game's library-load entry records the VM, as on the device.
+        ASSERT_EQ(JNI_OnLoad(g_vm, nullptr), JNI_VERSION_1_4);
         if (standInKind() == "full") registerNatives(e);
     }
     void TearDown() override {

@@ -1,0 +1,37 @@
+// Byte-level helpers for pictures and property lists: base64, zlib/gzip
+// inflate, PNG writing and reading a picture's size from its header.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+using Bytes = std::vector<unsigned char>;
+
+/// Decodes base64 text; whitespace is skipped. nullopt on any other stray
+/// character or a broken tail.
+std::optional<Bytes> base64Decode(const std::string& text);
+/// Encodes bytes as base64 without line breaks.
+std::string base64Encode(const Bytes& bytes);
+
+/// Inflates gzip or zlib data (told apart by its header). nullopt when the
+/// data is neither or is damaged.
+std::optional<Bytes> inflateData(const Bytes& compressed);
+/// Compresses bytes in the gzip format (tests and tools).
+Bytes gzipData(const Bytes& raw);
+
+enum class ImageFormat { Unknown, Png, Jpeg };
+
+/// Picture format by content (never by file name).
+ImageFormat sniffImageFormat(const Bytes& bytes);
+/// Reads the pixel size from a PNG (IHDR) or JPEG (SOFn) header without
+/// decoding; false when the bytes are neither or the header is cut short.
+bool readImageSize(const Bytes& bytes, int& width, int& height);
+
+/// Writes straight-alpha RGBA8 pixels (row 0 at the top) as a PNG file image.
+Bytes encodePng(int width, int height, const std::vector<uint8_t>& rgba);
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+// The texture cache: one texture per picture file name.
+//
+// With a drawing backend's image decoder installed (engine/core/Backend.h)
+// pictures are decoded into pixels. Headless only the size is read from the
+// PNG (IHDR) or JPEG (SOFn) header; the format is told by the bytes, not by
+// the name's ending.
+//
+// A missing or unreadable picture becomes a visible placeholder of
+// kPlaceholderSize (magenta and black checks when pixels are decoded) and
+// logs one line per file name ("TEXTURE: cannot load 'x.png' (reason)"). It
+// is cached like any texture, so the line is not repeated and nothing crashes.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Texture2D.h"
+
+namespace engine {
+
+/// Side of the square placeholder texture, pixels.
+constexpr int kPlaceholderSize = 64;
+
+class TextureCache {
+public:
+    static TextureCache& instance();
+
+    /// The texture of the picture file, loaded on first use; never nullptr
+    /// (a placeholder when the file is missing or unreadable).
+    Texture2D* addImage(const std::string& file);
+    /// The texture made from a picture file's bytes, cached under key;
+    /// never nullptr (a placeholder when the bytes are no picture). A texture
+    /// already cached under key is returned as it is.
+    Texture2D* addImageData(const std::string& key, const std::vector<unsigned char>& bytes);
+    /// Like addImageData, but nullptr (nothing cached, nothing logged) when
+    /// the bytes are no picture.
+    Texture2D* tryAddImageData(const std::string& key, const std::vector<unsigned char>& bytes);
+    /// The cached texture of key, or nullptr.
+    Texture2D* textureForKey(const std::string& key) const;
+
+    /// Drops the cache's reference to every texture; sprites keep theirs.
+    void removeAllTextures();
+    /// Drops the textures that nothing but the cache holds.
+    void removeUnusedTextures();
+    void removeTextureForKey(const std::string& key);
+    void removeTexture(Texture2D* texture);
+
+    std::size_t textureCount() const { return m_textures.size(); }
+    /// Bytes of decoded pixels held by cached textures.
+    std::size_t cachedPixelBytes() const;
+    /// Logs one line per cached texture and a total.
+    void dumpCachedTextureInfo() const;
+
+private:
+    TextureCache() = default;
+    RefPtr<Texture2D> makeTexture(const std::string& key, const std::vector<unsigned char>& bytes,
+                                  std::string& failure) const;
+    Texture2D* addPlaceholder(const std::string& key, const std::string& reason);
+    Texture2D* store(const std::string& key, RefPtr<Texture2D> texture);
+
+    std::unordered_map<std::string, RefPtr<Texture2D>> m_textures;
+    std::unordered_set<std::string> m_reported;  // names whose failure was logged
+};
+
+/// A placeholder texture of kPlaceholderSize under key (not cached); with
+/// pixels when `withPixels` is set.
+RefPtr<Texture2D> makePlaceholderTexture(const std::string& key, bool withPixels);
+
+}  // namespace engine
