@@ -1,16 +1,19 @@
 #include "app/DemoScene.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "engine/backend/sdl/TransitionPainter.h"
 #include "engine/services/Director.h"
 #include "engine/services/GLView.h"
+#include "engine/core/Label.h"
+#include "engine/core/Menu.h"
+#include "engine/core/MenuItem.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/Texture2D.h"
 #include "engine/services/Audio.h"
 #include "engine/services/Transition.h"
-#if __has_include("engine/core/Label.h")
-#include "engine/core/Label.h"
-#define WHISKERBY_HAVE_LABEL 1
-#endif
 
 using namespace engine;
 
@@ -21,6 +24,28 @@ const Color4B kPageColours[] = {
     {40, 110, 200, 255}, {220, 120, 40, 255}, {60, 160, 90, 255}, {160, 60, 160, 255}, {200, 190, 60, 255},
 };
 constexpr float kTapTravel = 10;  // design points a tap may travel
+constexpr int kBallPixels = 48;
+
+// A round picture made in memory, so the demo needs no asset file.
+Texture2D* ballTexture(Color3B colour) {
+    static std::vector<RefPtr<Texture2D>> kept;  // alive for the demo's run
+    RefPtr<Texture2D> t(new Texture2D("demo_ball", kBallPixels, kBallPixels));
+    t->release();
+    t->pixels().resize(std::size_t(kBallPixels) * kBallPixels * 4);
+    const float r = kBallPixels / 2.f;
+    for (int y = 0; y < kBallPixels; ++y)
+        for (int x = 0; x < kBallPixels; ++x) {
+            uint8_t* p = &t->pixels()[(std::size_t(y) * kBallPixels + x) * 4];
+            const float dx = x + 0.5f - r, dy = y + 0.5f - r;
+            const float shade = 1 - 0.5f * (dx + dy) / (2 * r);
+            p[0] = uint8_t(std::min(255.f, colour.r * shade));
+            p[1] = uint8_t(std::min(255.f, colour.g * shade));
+            p[2] = uint8_t(std::min(255.f, colour.b * shade));
+            p[3] = dx * dx + dy * dy < r * r ? 255 : 0;
+        }
+    kept.push_back(t);
+    return t.get();
+}
 
 }  // namespace
 
@@ -60,7 +85,19 @@ bool DemoLayer::initWithPage(int page) {
 }
 
 void DemoLayer::addPictures() {
-#ifdef WHISKERBY_HAVE_LABEL
+    for (int i = 0; i < 3; ++i) {
+        Sprite* ball = Sprite::createWithTexture(ballTexture({255, 200, 60}));
+        ball->setPosition(60 + 50 * i, 200 - 20 * i);
+        ball->setScale(1 + 0.25f * i);
+        addChild(ball, 1);
+    }
+    Sprite* normal = Sprite::createWithTexture(ballTexture({90, 220, 120}));
+    Sprite* pressed = Sprite::createWithTexture(ballTexture({40, 140, 70}));
+    MenuItemSprite* next = MenuItemSprite::create(normal, pressed, this, menu_selector(DemoLayer::nextPressed));
+    Menu* menu = Menu::create(next, nullptr);
+    menu->setPosition(440, 40);
+    addChild(menu, 3);
+
     char title[160];
     const int kind = (m_page + kTransitionKindCount - 1) % kTransitionKindCount;
     if (m_page == 0) std::snprintf(title, sizeof title, "Whiskerby engine demo: tap to turn the page");
@@ -70,8 +107,9 @@ void DemoLayer::addPictures() {
         l->setPosition(240, 280);
         addChild(l, 2);
     }
-#endif
 }
+
+void DemoLayer::nextPressed(Ref*) { turnPage(); }
 
 void DemoLayer::update(float dt) {
     if (m_spinner) m_spinner->setRotation(m_spinner->getRotation() + 90 * dt);

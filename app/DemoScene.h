@@ -1,6 +1,6 @@
 // The engine demo the host runs until the game's own entry points exist: a
-// coloured page with spinning squares, a marker that follows the finger and
-// (where the engine has them) sprites, labels and a menu. A tap turns to the
+// coloured page with spinning squares, a marker that follows the finger,
+// sprites, a label and a one-button menu. A tap (or the button) turns to the
 // next page through the next of the 34 transition kinds; the back key ends.
 #pragma once
 
@@ -29,6 +29,7 @@ public:
 
 private:
     void addPictures();
+    void nextPressed(engine::Ref* sender);
     void turnPage();
 
     int m_page = 0;

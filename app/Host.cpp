@@ -18,14 +18,11 @@
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
 
-// The game's native entry points, when this build has the game. The stub
-// header (WHISKERBY_NATIVE_ENTRY_STUB) only declares them: nothing defines
-// them yet, so the demo runs instead.
+// The game's native entry points, when this build has the game; without
+// them the engine demo runs.
 #if defined(WHISKERBY_HAS_GAME) && __has_include("NativeEntry.h")
 #include "NativeEntry.h"
-#ifndef WHISKERBY_NATIVE_ENTRY_STUB
 #define WHISKERBY_CALLS_GAME 1
-#endif
 #endif
 
 namespace host {

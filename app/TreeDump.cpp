@@ -5,21 +5,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Label.h"
+#include "engine/core/MenuItem.h"
 #include "engine/core/Node.h"
+#include "engine/core/Sprite.h"
 #include "engine/services/Director.h"
 #include "engine/services/Transition.h"
-#if __has_include("engine/core/Sprite.h")
-#include "engine/core/Sprite.h"
-#define WHISKERBY_HAVE_SPRITE 1
-#endif
-#if __has_include("engine/core/MenuItem.h")
-#include "engine/core/MenuItem.h"
-#define WHISKERBY_HAVE_MENU_ITEM 1
-#endif
-#if __has_include("engine/core/Label.h")
-#include "engine/core/Label.h"
-#define WHISKERBY_HAVE_LABEL 1
-#endif
 
 namespace host {
 namespace {
@@ -40,26 +31,17 @@ std::string pair(double a, double b) { return "[" + num(a) + ", " + num(b) + "]"
 
 // The picture file a node shows, where it has one.
 std::string pictureOf(const engine::Node* n) {
-#ifdef WHISKERBY_HAVE_SPRITE
     if (auto* s = dynamic_cast<const engine::Sprite*>(n)) return s->textureFileName();
-#ifdef WHISKERBY_HAVE_MENU_ITEM
     if (auto* item = dynamic_cast<const engine::MenuItemSprite*>(n))
         if (auto* normal = dynamic_cast<const engine::Sprite*>(item->getNormalImage())) return normal->textureFileName();
-#endif
-#endif
-    (void)n;
     return {};
 }
 
 bool textOf(const engine::Node* n, std::string& text) {
-#ifdef WHISKERBY_HAVE_LABEL
     if (auto* l = dynamic_cast<const engine::Label*>(n)) {
         text = l->getString();
         return true;
     }
-#endif
-    (void)n;
-    (void)text;
     return false;
 }
 

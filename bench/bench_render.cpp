@@ -12,11 +12,8 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Texture2D.h"
 #include "engine/services/Director.h"
-#if __has_include("engine/core/Sprite.h") && __has_include("engine/core/Label.h")
 #include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
-#define BENCH_ENGINE_NODES 1
-#endif
 
 using namespace engine;
 
@@ -38,53 +35,8 @@ RefPtr<Texture2D> makePicture(int w, int h) {
     return t;
 }
 
-#ifndef BENCH_ENGINE_NODES
-// Until the engine's sprites and labels are in: a node drawing a texture
-// over its content size the way they do.
-class PictureNode : public Node {
-public:
-    explicit PictureNode(Texture2D* t) : m_texture(t) { setContentSize(t->contentSize()); }
-    void draw(Renderer& r, const AffineTransform& world) override {
-        const Size s = getContentSize();
-        const Vec2 c[4] = {{0, 0}, {s.width, 0}, {0, s.height}, {s.width, s.height}};
-        const float uv[4][2] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
-        Vertex q[4];
-        for (int i = 0; i < 4; ++i) {
-            const Vec2 p = world.apply(c[i]);
-            q[i] = {p.x, p.y, uv[i][0], uv[i][1], {getColor().r, getColor().g, getColor().b, getOpacity()}};
-        }
-        const Vertex tris[6] = {q[0], q[1], q[2], q[1], q[3], q[2]};
-        r.drawTriangles(m_texture.get(), tris, 6, kBlendAlphaPremultiplied);
-    }
-
-private:
-    RefPtr<Texture2D> m_texture;
-};
-
-Node* makeSprite(Texture2D* t) {
-    auto* n = new PictureNode(t);
-    n->setAnchorPoint({0.5f, 0.5f});
-    n->autorelease();
-    return n;
-}
-
-Node* makeLabel(const std::string& text) {
-    static std::vector<RefPtr<Texture2D>> keep;
-    TextStyle style;
-    style.font = "Cheeseburger";
-    style.size = 20;
-    RenderedText out;
-    renderText(text, style, out);
-    RefPtr<Texture2D> t(new Texture2D(text, out.width, out.height));
-    t->release();
-    t->pixels() = out.rgba;
-    keep.push_back(t);
-    return makeSprite(t.get());
-}
-#else
 Node* makeSprite(Texture2D* t) { return Sprite::createWithTexture(t); }
 Node* makeLabel(const std::string& text) { return Label::create(text, "Cheeseburger", 20); }
-#endif
 
 // turned: share of sprites drawn at an angle (they take the triangle path).
 Scene* buildScene(Texture2D* picture, float turned) {
@@ -110,6 +62,7 @@ Scene* buildScene(Texture2D* picture, float turned) {
 }
 
 void BM_SoftwareFrame(benchmark::State& state) {
+    installTextRenderer();
     OffscreenTarget target(960, 640);
     RefPtr<Texture2D> picture = makePicture(64, 64);
     RefPtr<Scene> scene(buildScene(picture.get(), float(state.range(0)) / 100.f));
@@ -121,6 +74,7 @@ void BM_SoftwareFrame(benchmark::State& state) {
     }
     state.counters["draws"] = r.drawCallCount();
     scene->cleanup();
+    setTextRenderer({});
     closeFonts();
 }
 // Argument: percent of the sprites turned (0: all take the rectangle path).

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "SdlTestSupport.h"
+#include "app/DemoScene.h"
 #include "app/Host.h"
 #include "app/HostOptions.h"
 #include "app/InputScript.h"
@@ -245,6 +246,24 @@ TEST_F(HostRun, BackgroundAndForegroundStopAndRestartTheFrameLoop) {
     EXPECT_EQ(app.foregrounds, 1);
     // 15 frames before, none for 30 frames away, 15 after.
     EXPECT_NE(sdl_testing::readFile(o.treeDumpFile).find("\"frame\": 30,"), std::string::npos);
+}
+
+TEST_F(HostRun, TheDemosButtonTurnsThePageThroughATransition) {
+    const std::string script = dir.file("demo.txt");
+    ASSERT_TRUE(sdl_testing::writeFile(script, "0.1 began 0 440 40 pt\n0.15 ended 0 440 40 pt\n"));
+    HostOptions o;
+    o.headless = true;
+    o.frames = 90;  // the 1 s cross-fade is over by then
+    o.scriptFile = script;
+    o.treeDumpFile = dir.file("tree.json");
+    o.screenshotFile = dir.file("demo.png");
+    host::DemoApplication demo;
+    host::HostHooks hooks;
+    hooks.startUp = [&] { demo.run(); };
+    ASSERT_EQ(host::runHost(o, hooks), 0);
+    const std::string json = sdl_testing::readFile(o.treeDumpFile);
+    EXPECT_NE(json.find("\"text\": \"Page 1, came in by kind 0:"), std::string::npos) << json;
+    EXPECT_EQ(json.find("TransitionScene"), std::string::npos);
 }
 
 TEST_F(HostRun, AHeadlessRunWritesAScreenshotOfTheOutputSize) {
