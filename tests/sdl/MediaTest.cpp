@@ -7,6 +7,7 @@
 #include "engine/backend/sdl/SdlImage.h"
 #include "engine/backend/sdl/SdlText.h"
 #include "engine/core/Backend.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 
 using namespace engine;
@@ -83,6 +84,24 @@ TEST(Fonts, JapaneseTextFallsBackToDroidWhileCyrillicStaysWithDejaVu) {
     EXPECT_EQ(baseName(fontFileFor("Debussy", "Level 3: ステージ")), "DroidSansFallbackFull.ttf");
     EXPECT_EQ(baseName(fontFileFor("Debussy", "Играть")), "DejaVuSerif.ttf");
     EXPECT_EQ(baseName(fontFileFor("Debussy", "Jugar ¡ñ!")), "DejaVuSerif.ttf");
+}
+
+TEST(Fonts, ARealFontInTheAssetFoldersWins) {
+    sdl_testing::TempDir dir;
+    ASSERT_TRUE(sdl_testing::writeFile(dir.file("Debussy.ttf"),
+                                       sdl_testing::readFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")));
+    FileUtils::instance().setSearchPaths({dir.path()});
+    EXPECT_EQ(fontFileFor("Debussy", "Play"), dir.file("Debussy.ttf"));
+    EXPECT_EQ(fontFileFor("Debussy.ttf", "Play"), dir.file("Debussy.ttf"));
+    EXPECT_EQ(baseName(fontFileFor("debussy", "Play")), "DejaVuSerif.ttf") << "names are case-sensitive files";
+    EXPECT_EQ(baseName(fontFileFor("Debussy", "スタート")), "DroidSansFallbackFull.ttf") << "it has no kana";
+    RenderedText out;
+    TextStyle style;
+    style.font = "Debussy";
+    style.size = 20;
+    EXPECT_TRUE(renderText("Play", style, out));
+    closeFonts();
+    FileUtils::instance().reset();
 }
 
 struct CjkCase {
