@@ -1,8 +1,6 @@
 #include "KIVString.h"
 
 #include <cstdarg>
-#include <cstdio>
-#include <string>
 
 #include "engine/actions/Animate.h"
 #include "engine/core/Animation.h"
@@ -12,14 +10,9 @@ using namespace engine;
 String* KIVString::stringWithFormat(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
-    if (n > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+    String* s = String::createWithFormatV(format, args);
     va_end(args);
-    return String::create(text);
+    return s;
 }
 
 String* KIVString::string(const char* text) { return String::create(text ? text : ""); }

@@ -1,6 +1,7 @@
 // Reference-counted containers the game keeps picture names and items in.
 #pragma once
 
+#include <cstdarg>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ public:
     static String* create(const std::string& text);
     /// A new autoreleased string object of the printf-style formatting.
     static String* createWithFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    static String* createWithFormatV(const char* format, va_list args);
     const std::string& text() const { return m_text; }
     const char* c_str() const { return m_text.c_str(); }
     void setText(const std::string& text) { m_text = text; }
