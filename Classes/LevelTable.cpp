@@ -4,8 +4,9 @@
 
 #include "engine/services/Log.h"
 
-// Level scenes go here as their units land, e.g.
-//   #include "Lv_1_Pop_the_Mouse.h"
+// Level scenes go here as their units land.
+#include "Lv_1_Pop_the_Mouse.h"
+#include "Lv_3_Paint_the_Mouse.h"
 
 namespace LevelTable {
 
@@ -21,7 +22,8 @@ struct Entry {
 //   {2, &FrogFun::scene},
 //   ... up to {18, &GlowHockey::scene}.
 const Entry kLevels[] = {
-    {0, nullptr},  // placeholder so the table is never empty; level 0 does not exist
+    {1, &Lv_1_Pop_the_Mouse::scene},
+    {3, &Lv_3_Paint_the_Mouse::scene},
 };
 
 // Test stand-ins by level number (index n - 1); empty outside tests.
