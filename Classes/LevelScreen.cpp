@@ -30,6 +30,7 @@ constexpr float kTouchOnAfterIntro = 4.f;
 constexpr float kSnapSeconds = 0.1f;
 constexpr float kNavigateDelay = 0.5f;
 constexpr float kFadeSeconds = 0.5f;
+constexpr int kSnapTag = 7001;  // the strip's moves to its remembered page
 
 // The two-player levels (11, 16, 18) keep no cheeses and show no bar.
 bool showsCheeseBar(int index) { return cheeseKey(index + 1) != nullptr; }
@@ -236,11 +237,21 @@ void LevelScreen::turnPage() {
     moveToMemory(kSnapSeconds);
 }
 
+// Moves stack in this engine: two moves to the same page running together
+// (a page turned and then the spring-back of the same touch, or a touch
+// right after another) would carry the strip a page too far. A new move to
+// the remembered page therefore replaces the one still running.
 void LevelScreen::moveToMemory(float seconds) {
+    auto glide = [seconds](Node* n, Vec2 to) {
+        n->stopActionByTag(kSnapTag);
+        Action* move = KIVMoveTo::applyMove(seconds, to.x, to.y);
+        move->setTag(kSnapTag);
+        n->runAction(move);
+    };
     for (int i = 0; i < kButtonCount; ++i) {
         const Vec2 p = Level_Position[i];
-        m_buttons[i]->runAction(KIVMoveTo::applyMove(seconds, p.x, p.y));
-        m_shadows[i]->runAction(KIVMoveTo::applyMove(seconds, p.x, p.y - ref::y(kShadowDrop)));
+        glide(m_buttons[i], p);
+        glide(m_shadows[i], {p.x, p.y - ref::y(kShadowDrop)});
     }
 }
 
