@@ -9,8 +9,9 @@
 namespace engine {
 
 ActionManager& ActionManager::instance() {
-    static ActionManager m;
-    return m;
+    // Never destroyed: nodes still alive at exit must find it in their destructors.
+    static ActionManager* m = new ActionManager();
+    return *m;
 }
 
 void ActionManager::addAction(Action* action, Node* target) {

@@ -12,8 +12,9 @@
 namespace engine {
 
 Director& Director::instance() {
-    static Director d;
-    return d;
+    // Never destroyed: nodes still alive at exit must find it in their destructors.
+    static Director* d = new Director();
+    return *d;
 }
 
 void Director::setOpenGLView(GLView* view) { m_view = view; }

@@ -7,8 +7,9 @@
 namespace engine {
 
 KeypadDispatcher& KeypadDispatcher::instance() {
-    static KeypadDispatcher d;
-    return d;
+    // Never destroyed: nodes still alive at exit must find it in their destructors.
+    static KeypadDispatcher* d = new KeypadDispatcher();
+    return *d;
 }
 
 void KeypadDispatcher::addDelegate(KeypadDelegate* d) {

@@ -7,8 +7,9 @@
 namespace engine {
 
 Scheduler& Scheduler::instance() {
-    static Scheduler s;
-    return s;
+    // Never destroyed: nodes still alive at exit must find it in their destructors.
+    static Scheduler* s = new Scheduler();
+    return *s;
 }
 
 Scheduler::Entry* Scheduler::findTimer(const Ref* target, SelSchedule sel) const {

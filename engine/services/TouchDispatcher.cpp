@@ -5,8 +5,9 @@
 namespace engine {
 
 TouchDispatcher& TouchDispatcher::instance() {
-    static TouchDispatcher d;
-    return d;
+    // Never destroyed: nodes still alive at exit must find it in their destructors.
+    static TouchDispatcher* d = new TouchDispatcher();
+    return *d;
 }
 
 void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* d, int priority, bool swallows) {

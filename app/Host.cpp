@@ -1,0 +1,166 @@
+#include "app/Host.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "app/DemoScene.h"
+#include "app/InputScript.h"
+#include "app/TreeDump.h"
+#include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/services/Director.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/GLView.h"
+#include "engine/services/Language.h"
+#include "engine/services/Log.h"
+#include "engine/services/Random.h"
+
+// The game's native entry points, when this build has the game; without
+// them the engine demo runs.
+#if defined(WHISKERBY_HAS_GAME) && __has_include("NativeEntry.h")
+#include "NativeEntry.h"
+#define WHISKERBY_CALLS_GAME 1
+#endif
+
+namespace host {
+namespace {
+
+constexpr float kHeadlessStep = 1.f / 60.f;  // seconds per frame without a window
+
+void fail(const std::string& message) { std::fprintf(stderr, "whiskerby: %s\n", message.c_str()); }
+
+bool isDirectory(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Checked before the run, so a long run never ends on an unwritable file.
+bool checkWritable(const std::string& path, const char* what, std::string& error) {
+    struct stat st {};
+    const bool existed = stat(path.c_str(), &st) == 0;
+    FILE* f = existed && S_ISDIR(st.st_mode) ? nullptr : std::fopen(path.c_str(), "ab");
+    if (!f) {
+        error = std::string("cannot write ") + what + " '" + path + "' (" +
+                (existed && S_ISDIR(st.st_mode) ? "it is a folder" : std::strerror(errno)) + ")";
+        return false;
+    }
+    std::fclose(f);
+    if (!existed) std::remove(path.c_str());
+    return true;
+}
+
+bool checkOptions(const HostOptions& o, std::vector<ScriptEvent>& script, std::string& error) {
+    if (!o.assetsDir.empty() && !isDirectory(o.assetsDir)) {
+        error = "--assets: no such folder '" + o.assetsDir + "'";
+        return false;
+    }
+    if (!o.scriptFile.empty() && !loadScript(o.scriptFile, script, error)) return false;
+    if (!o.treeDumpFile.empty() && !checkWritable(o.treeDumpFile, "tree dump", error)) return false;
+    if (!o.screenshotFile.empty() && !checkWritable(o.screenshotFile, "screenshot", error)) return false;
+    return true;
+}
+
+void setUpServices(const HostOptions& o) {
+    std::vector<std::string> paths;
+    if (!o.assetsDir.empty()) paths.push_back(o.assetsDir);
+#ifdef WHISKERBY_ASSETS_DIR
+    paths.push_back(WHISKERBY_ASSETS_DIR);
+#endif
+    engine::FileUtils::instance().setSearchPaths(paths);
+    if (!o.dataDir.empty()) engine::FileUtils::instance().setWritablePath(o.dataDir);
+    if (!o.language.empty()) engine::setLanguageOverride(o.language);
+    if (o.seed) engine::seedRandom(*o.seed);
+}
+
+// Starts the game, the hook's scene or the demo; the demo's application
+// object is kept in `demo`.
+void startUp(engine::SdlPlatform& platform, const HostHooks& hooks, std::unique_ptr<engine::Application>& demo) {
+    const int w = platform.outputWidth(), h = platform.outputHeight();
+    engine::GLView& view = engine::GLView::shared();
+    if (hooks.startUp) {
+        view.setFrameSize(float(w), float(h));
+        engine::Director::instance().setOpenGLView(&view);
+        view.setDesignResolutionSize(480, 320, engine::ResolutionPolicy::NoBorder);
+        hooks.startUp();
+        return;
+    }
+#ifdef WHISKERBY_CALLS_GAME
+    whiskerby_onLoad();
+    whiskerby_rendererInit(w, h);
+    // A lost and re-made device takes the renderer entry's second path.
+    platform.setContextRestoredHandler([&platform] {
+        whiskerby_rendererInit(platform.outputWidth(), platform.outputHeight());
+    });
+#else
+    view.setFrameSize(float(w), float(h));
+    demo = std::make_unique<DemoApplication>();
+    demo->run();
+#endif
+}
+
+bool finish(const HostOptions& o, engine::SdlPlatform& platform) {
+    std::string error;
+    if (!o.treeDumpFile.empty() && !writeTreeDump(o.treeDumpFile, error)) {
+        fail(error);
+        return false;
+    }
+    if (!o.screenshotFile.empty() && !platform.saveScreenshot(o.screenshotFile)) {
+        fail("cannot write screenshot '" + o.screenshotFile + "'");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool startsGame() {
+#ifdef WHISKERBY_CALLS_GAME
+    return true;
+#else
+    return false;
+#endif
+}
+
+int runHost(const HostOptions& o, const HostHooks& hooks) {
+    std::vector<ScriptEvent> events;
+    std::string error;
+    if (!checkOptions(o, events, error)) {
+        fail(error);
+        return 1;
+    }
+    setUpServices(o);
+    engine::SdlPlatform platform;
+    engine::PlatformConfig config;
+    config.headless = o.headless;
+    // Headless frames draw nothing anyone sees: only the screenshot draws.
+    config.drawFrames = !o.headless;
+    if (!platform.start(config)) {
+        fail(o.headless ? "cannot make the offscreen surface" : "cannot open the window (is there a display?)");
+        return 1;
+    }
+    std::unique_ptr<engine::Application> demo;
+    startUp(platform, hooks, demo);
+
+    ScriptPlayer player(std::move(events));
+    const int limit = o.frameLimit();
+    double clock = 0;
+    for (int frame = 0; limit < 0 || frame < limit; ++frame) {
+        if (!platform.pollEvents()) break;
+        const float dt = o.headless ? kHeadlessStep : platform.measureDt();
+        platform.frame(dt);
+        clock += dt;
+        player.deliverDue(clock, &platform);
+        platform.pace();
+    }
+    if (hooks.finished) hooks.finished();
+    const bool ok = finish(o, platform);
+    engine::Director::instance().reset();
+    platform.stop();
+    demo.reset();
+    return ok ? 0 : 1;
+}
+
+}  // namespace host
