@@ -106,7 +106,8 @@ const SequenceCase kSequences[] = {
 
     {"scrolling tap fires at lift, not at touch-down", Stage::Scrolling, {down(240, 160, ""), up(240, 160, "S")}},
     {"scrolling travel 14 right fires", Stage::Scrolling, {down(200, 160, ""), move(214, 160, ""), up(214, 160, "S")}},
-    {"scrolling travel 15 right does not", Stage::Scrolling, {down(200, 160, ""), move(215, 160, ""), up(215, 160, "")}},
+    {"scrolling travel 15 right does not", Stage::Scrolling,
+     {down(200, 160, ""), move(215, 160, ""), up(215, 160, "")}},
     {"scrolling travel 14 left fires", Stage::Scrolling, {down(200, 160, ""), move(186, 160, ""), up(186, 160, "S")}},
     {"scrolling travel 15 left does not", Stage::Scrolling, {down(200, 160, ""), move(185, 160, ""), up(185, 160, "")}},
     {"a touch that never moved fires wherever it lifts", Stage::Scrolling, {down(200, 160, ""), up(240, 160, "S")}},
@@ -328,8 +329,8 @@ struct MakerCase {
 };
 
 const MakerCase kMakers[] = {
-    {"KIVBeganMenu2::btnAdd", [](Layer* p, MenuItem* a, MenuItem* b) { return KIVBeganMenu2::btnAdd(p, 100, 80, a, b, nullptr); },
-     {100, 80}},
+    {"KIVBeganMenu2::btnAdd",
+     [](Layer* p, MenuItem* a, MenuItem* b) { return KIVBeganMenu2::btnAdd(p, 100, 80, a, b, nullptr); }, {100, 80}},
     {"KIVBeganMenu2::create(items)",
      [](Layer* p, MenuItem* a, MenuItem* b) {
          KIVBeganMenu2* m = KIVBeganMenu2::create(a, b, nullptr);
@@ -353,8 +354,8 @@ const MakerCase kMakers[] = {
          return m;
      },
      {240, 160}},
-    {"KIVBeganMenu::btnAdd", [](Layer* p, MenuItem* a, MenuItem* b) { return KIVBeganMenu::btnAdd(p, 100, 80, a, b, nullptr); },
-     {100, 80}},
+    {"KIVBeganMenu::btnAdd",
+     [](Layer* p, MenuItem* a, MenuItem* b) { return KIVBeganMenu::btnAdd(p, 100, 80, a, b, nullptr); }, {100, 80}},
     {"KIVBeganMenu::createWithArray",
      [](Layer* p, MenuItem* a, MenuItem* b) {
          KIVBeganMenu* m = KIVBeganMenu::createWithArray(KIVArray::setObjects(a, b, nullptr));
@@ -362,8 +363,8 @@ const MakerCase kMakers[] = {
          return m;
      },
      {240, 160}},
-    {"KIVMoveMenu::btnAdd", [](Layer* p, MenuItem* a, MenuItem* b) { return KIVMoveMenu::btnAdd(a, p, 100, 80, b, nullptr); },
-     {100, 80}},
+    {"KIVMoveMenu::btnAdd",
+     [](Layer* p, MenuItem* a, MenuItem* b) { return KIVMoveMenu::btnAdd(a, p, 100, 80, b, nullptr); }, {100, 80}},
     {"KIVMenuPanel::create(items)",
      [](Layer* p, MenuItem* a, MenuItem* b) {
          KIVMenuPanel* m = KIVMenuPanel::create(a, b, nullptr);
