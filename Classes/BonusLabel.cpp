@@ -56,7 +56,11 @@ void BonusLabel::setText(const std::string& text) {
 
 void BonusLabel::play() {
     m_burst.restart();
-    rise(0, ref::pt(m_values.riseFrom.x, m_values.riseFrom.y), ref::pt(m_values.riseTo.x, m_values.riseTo.y));
+    riseAlongPath(0);
+}
+
+void BonusLabel::riseAlongPath(int index) {
+    rise(index, ref::pt(m_values.riseFrom.x, m_values.riseFrom.y), ref::pt(m_values.riseTo.x, m_values.riseTo.y));
 }
 
 void BonusLabel::rise(int index, Vec2 from, Vec2 to) {

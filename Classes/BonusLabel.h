@@ -46,6 +46,9 @@ public:
     /// along the configured path (riseFrom to riseTo).
     void play();
 
+    /// Raises label index along the configured path, without the burst.
+    void riseAlongPath(int index = 0);
+
     /// Raises label index (0..2) from `from` to `to`, window points: hide,
     /// put it at from at half of s, show, grow to its own scale while moving
     /// to `to` in riseSeconds, hold for holdSeconds, then hide (unless the

@@ -34,7 +34,6 @@ bool LevelFrame::init() {
     if (!Layer::init()) return false;
     beginSetUp();
     setUpLevelState();
-    m_time = m_config.clock.startTime;
     buildLevel();
     setTouchEnabled(true);
     setKeypadEnabled(true);
@@ -51,6 +50,7 @@ void LevelFrame::beginSetUp() {
     if (m_config.startLog) log("%s", m_config.startLog);
     Current_Level = m_config.level;
     if (m_config.clearsScore) Current_Level_Score = 0;
+    m_time = m_config.clock.startTime;
 }
 
 void LevelFrame::buildLevel() {

@@ -18,7 +18,7 @@
 //
 // Set-up (init), in this order: the engine layer's set-up; the analytics
 // screen view and the start log line; Current_Level = n, Current_Level_Score
-// = 0, the level's own state (setUpLevelState), time = the start time; then
+// = 0, time = the start time, the level's own state (setUpLevelState); then
 // buildLevel(), which by default runs background, bonus label and burst,
 // buildPlayObjects(), fun_SetToppanel(), scheduleLevelSelectors() and the
 // hint (shown when the level's hint value is 0); then touch and back key on;

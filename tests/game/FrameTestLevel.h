@@ -109,7 +109,7 @@ protected:
     FrameTestLevel* enter(const LevelConfig& values = frameTestValues(), int hint = 1) {
         FrameTestLevel::nextValues() = values;
         if (int* h = levelHint(values.level)) *h = hint;
-        director().replaceScene(FrameTestLevel::scene());
+        director().replaceAllScenes(FrameTestLevel::scene());
         step(1);
         return screen<FrameTestLevel>();
     }

@@ -115,6 +115,17 @@ TEST_F(HintOverlayTest, HelpSetsTenShowsTheHintAndFreezesTheLevelsOwnClock) {
     EXPECT_GT(level->framesCounted, frames);
 }
 
+TEST_F(HintOverlayTest, HelpBeforeTheStartStartsTheClockOnlyOnceTheHintCloses) {
+    FrameTestLevel* level = enter();
+    tapHelp();  // the same touch reaches the level and starts its clock, frozen with the layer
+    EXPECT_TRUE(level->clockStarted());
+    advance(3.f);
+    EXPECT_EQ(level->time(), 20);
+    tapEmpty();
+    advance(1.f);
+    EXPECT_EQ(level->time(), 19);
+}
+
 TEST_F(HintOverlayTest, PauseDoesNotAnswerUnderTheHintAndAnswersAfterIt) {
     for (bool fromHelp : {false, true}) {
         FrameTestLevel* level = enter(frameTestValues(), fromHelp ? 1 : 0);
