@@ -221,3 +221,39 @@ TEST_F(HomeTest, BackKeyHandsOverToTheJavaSideAndStays) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ScreensTour : ScreensFixture {};
+
+TEST_F(ScreensTour, HomeMapAndPanelMakeBannerRoomButThePauseScreenDoesNot) {
+    ScalePixels = 80;
+    HomeScreen* home = goHome();
+    EXPECT_NEAR(home->getScaleY(), 0.8f, 1e-5);
+    EXPECT_EQ(home->getAnchorPoint(), Vec2(0.5f, 1));
+    show(LevelScreen::scene());
+    EXPECT_NEAR(screen<LevelScreen>()->getScaleY(), 0.8f, 1e-5);
+    show(PauseScreen::scene());
+    EXPECT_FLOAT_EQ(screen<PauseScreen>()->getScaleY(), 1);
+}
+
+TEST_F(ScreensTour, EveryPictureAndSoundTheScreensUseIsInTheAssets) {
+    for (const char* code : {"en", "es", "ru", "ja"}) {
+        setLanguageOverride(code);
+        lines.clear();
+        goHome();
+        advance(2);
+        show(LevelScreen::scene());
+        advance(1);
+        show(PauseScreen::scene());
+        screens_test::TestLevel* level = showLevel();
+        level->finish(100);
+        advance(1);
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.find("cannot load"), std::string::npos) << code << ": " << line;
+            EXPECT_EQ(line.find("not found"), std::string::npos) << code << ": " << line;
+        }
+    }
+}
+
+}  // namespace
