@@ -110,7 +110,6 @@ Lv_1_Pop_the_Mouse::Lv_1_Pop_the_Mouse() : LevelFrame(popValues()) {}
 void Lv_1_Pop_the_Mouse::setUpLevelState() {
     Lv1_Char_No_Of_Tap = 0;
     Lv1_First_Tap = 0;
-    Lv1_Char_Tap_Tag = 0;
     m_patterns = PopPatternSequence();
     m_patternSize = 0;
 }

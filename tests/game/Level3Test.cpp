@@ -146,7 +146,7 @@ TEST_F(Level3Test, APatternIsSolvedExactlyWhenAllItsMiceShareOneColour) {
         {"the three green ones", {Green1, Green2, Green3}, true},
         {"two green ones", {Green1, Green2}, false},
         {"a green one twice", {Green1, Green1}, false},
-        {"the blue one twice", {Blue, Blue}, false},
+        {"a green one, then the blue one", {Green1, Blue}, false},
     };
     for (const SolveCase& c : kCases) {
         enter();

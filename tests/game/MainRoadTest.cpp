@@ -17,6 +17,7 @@
 #include "Lv_3_Paint_the_Mouse.h"
 #include "MousePatterns.h"
 #include "PauseScreen.h"
+#include "ReferenceFrame.h"
 #include "SplashActivity.h"
 #include "engine/core/ProgressTimer.h"
 #include "engine/services/Random.h"
@@ -47,7 +48,7 @@ struct MainRoadTest : testing_support::GameFixture {
     }
 
     void tapAt(Vec2 p) { tapRef(p.x, p.y); }
-    bool inTransition() const {
+    bool inTransition() {
         return dynamic_cast<TransitionScene*>(director().getRunningScene()) != nullptr;
     }
     /// Frames until `done` holds, at most `seconds`; false when it never did.
@@ -62,6 +63,12 @@ struct MainRoadTest : testing_support::GameFixture {
     T* waitFor(float seconds = 3.f) {
         waitUntil([this] { return screen<T>() && !inTransition(); }, seconds);
         return inTransition() ? nullptr : screen<T>();
+    }
+    /// A level L other than `old` (Replay builds a new one).
+    template <class L>
+    L* waitForNew(L* old, float seconds = 3.f) {
+        waitUntil([this, old] { return screen<L>() && screen<L>() != old && !inTransition(); }, seconds);
+        return screen<L>() != old && !inTransition() ? screen<L>() : nullptr;
     }
     CompleteScreen* panel() const { return screen<CompleteScreen>(); }
 
@@ -166,7 +173,7 @@ TEST_F(MainRoadTest, LevelOneFromTheSplashToTheStoredCheesesAndAgainAfterARestar
 
     // Replay: a fresh level 1, no hint this time; a poorer run keeps the best.
     tapAt(kPanelReplay);
-    auto* again = waitFor<Lv_1_Pop_the_Mouse>();
+    auto* again = waitForNew(level);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(Current_Level_Score, 0);
     EXPECT_FALSE(again->hintOverlay().isShown());
@@ -252,7 +259,7 @@ TEST_F(MainRoadTest, ThePauseScreenResumesReplaysAndLeavesForTheMap) {
     tapAt(kPauseButton);
     ASSERT_NE(waitFor<PauseScreen>(), nullptr);
     tapAt(kPauseReplay);
-    auto* replayed = waitFor<Lv_1_Pop_the_Mouse>();
+    auto* replayed = waitForNew(level);
     ASSERT_NE(replayed, nullptr);
     EXPECT_EQ(replayed->time(), 20);
     EXPECT_EQ(director().sceneStackSize(), 1u) << "the paused level went with the pause screen";
