@@ -1,5 +1,8 @@
 #include "Globals.h"
 
+#include "engine/services/Log.h"
+#include "engine/services/Settings.h"
+
 int Current_Level = 0;
 int Current_Level_Score = 0;
 int Current_Level_BestScore = 0;
@@ -102,6 +105,21 @@ const char* bestScoreKey(int level) {
 const char* cheeseKey(int level) {
     const LevelKeys* k = keysOf(level);
     return k ? *k->cheese : nullptr;
+}
+
+void storeInteger(const char* key, int value) {
+    if (!key) {
+        engine::logAssert("SETTINGS: integer %d stored without a key", value);
+        return;
+    }
+    engine::Settings& settings = engine::Settings::instance();
+    settings.setIntegerForKey(key, value);
+    settings.flush();
+}
+
+int storedInteger(const char* key) {
+    if (!key) return 0;
+    return engine::Settings::instance().getIntegerForKey(key, 0);
 }
 
 void resetGlobalsToInitialValues() {

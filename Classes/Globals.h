@@ -86,5 +86,11 @@ const char* bestScoreKey(int level);
 /// Cheese-count key of level n, or nullptr for a level that stores nothing.
 const char* cheeseKey(int level);
 
+/// Stores value under key in the settings store and flushes at once: every
+/// settings write of the game goes through here. A null key is an assertion.
+void storeInteger(const char* key, int value);
+/// The integer stored under key; 0 when absent (a first launch) or null.
+int storedInteger(const char* key);
+
 /// Puts every global back to its initial value (a fresh process; tests).
 void resetGlobalsToInitialValues();

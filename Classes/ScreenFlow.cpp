@@ -1,9 +1,10 @@
 #include "ScreenFlow.h"
 
-#include "engine/services/Log.h"
+#include "HomeScreen.h"
+#include "KIVNavigation.h"
 
 namespace ScreenFlow {
 
-void openHomeFromSplash() { engine::log("SPLASH: the home screen is not built yet"); }
+void openHomeFromSplash() { KIVNavigation::presentView(HomeScreen::scene()); }
 
 }  // namespace ScreenFlow

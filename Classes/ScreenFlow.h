@@ -1,8 +1,7 @@
-// Where the screens lead, in one place, so a screen that is not built yet
-// costs one line here instead of a broken call.
+// Where the splash leads.
 #pragma once
 
 namespace ScreenFlow {
-/// Splash → home screen, at once.
+/// Splash → home screen, at once, no transition.
 void openHomeFromSplash();
 }  // namespace ScreenFlow

@@ -1,0 +1,259 @@
+#include "LevelFrame.h"
+
+#include "BannerRoom.h"
+#include "CompleteScreen.h"
+#include "Globals.h"
+#include "GoogleAnalytics.h"
+#include "KIVAction.h"
+#include "KIVImage.h"
+#include "KIVNavigation.h"
+#include "KIVSound.h"
+#include "KIVTimer.h"
+#include "LevelScreen.h"
+#include "PauseScreen.h"
+#include "ReferenceFrame.h"
+#include "demoClass.h"
+#include "engine/core/Touch.h"
+#include "engine/services/Log.h"
+#include "engine/services/Settings.h"
+
+using namespace engine;
+
+namespace {
+const char* const kButtonSound = "more button.mp3";
+// The press pulse shrinks a button to this share of s and back.
+constexpr float kPulseScale = 0.9f;
+constexpr float kPulseSeconds = 0.1f;
+}  // namespace
+
+LevelFrame::LevelFrame(const LevelConfig& config) : m_config(config) {}
+
+// --- set-up -----------------------------------------------------------------------
+
+bool LevelFrame::init() {
+    if (!Layer::init()) return false;
+    beginSetUp();
+    setUpLevelState();
+    buildLevel();
+    setTouchEnabled(true);
+    setKeypadEnabled(true);
+    finishSetUp();
+    return true;
+}
+
+void LevelFrame::beginSetUp() {
+    if (m_config.screenName) {
+        GoogleAnalytics* analytics = GoogleAnalytics::create();
+        addChild(analytics);
+        analytics->call_google_analytics(m_config.screenName);
+    }
+    if (m_config.startLog) log("%s", m_config.startLog);
+    Current_Level = m_config.level;
+    if (m_config.clearsScore) Current_Level_Score = 0;
+    m_time = m_config.clock.startTime;
+}
+
+void LevelFrame::buildLevel() {
+    addBackground();
+    buildBonusLabel();
+    buildPlayObjects();
+    fun_SetToppanel();
+    scheduleLevelSelectors();
+    buildHint();
+}
+
+void LevelFrame::finishSetUp() {
+    demoClass::KIVPromotion_ShowHomeScreenPopup(false);
+    if (m_config.endLog) log("%s", m_config.endLog);
+    ScaleMyView_Init();
+    schedule(schedule_selector(LevelFrame::ScaleMyView));
+}
+
+void LevelFrame::addBackground() {
+    const BackgroundValues& bg = m_config.background;
+    if (!bg.picture) return;
+    m_background = KIVImage::imageAdd(bg.picture);
+    m_background->setPosition(ref::pt(bg.at.x, bg.at.y));
+    m_background->setScale(ref::sx(), ref::sy());
+    addChild(m_background, bg.z);
+}
+
+void LevelFrame::buildBonusLabel() { m_BonusLabel.build(this, m_config.bonus); }
+
+void LevelFrame::fun_SetToppanel() {
+    m_TopPanel.build(this, m_config.topPanel, m_time, this, menu_selector(LevelFrame::fun_Pause1Action),
+                     menu_selector(LevelFrame::fun_HelpAction));
+}
+
+void LevelFrame::buildHint() {
+    m_HintOverlay.build(this, m_config.hint, this, menu_selector(LevelFrame::fun_Hint_BlackAction));
+    int* hint = hintValue();
+    if (!hint || *hint != 0) return;
+    // First play since the home screen: the clock has not started, so
+    // nothing needs to stand still.
+    *hint = 1;
+    m_HintOverlay.showAtFirstPlay();
+    setHintGuardedMenusEnabled(false);
+}
+
+// --- clock ----------------------------------------------------------------------------
+
+bool LevelFrame::startClock() {
+    if (m_clockStarted || m_ended || m_config.clock.countdown == Countdown::None) return false;
+    m_clockStarted = true;
+    KIVTimer::KIVSchedule(this, schedule_selector(LevelFrame::fun_Timer), kTickSeconds);
+    return true;
+}
+
+void LevelFrame::addTime(int seconds) {
+    m_time += seconds;
+    showTime();
+}
+
+void LevelFrame::fun_Timer(float) {
+    if (m_ended) return;
+    if (m_config.clock.countdown == Countdown::CountThenShow) {
+        if (m_time > 0) {
+            --m_time;
+            showTime();
+            return;
+        }
+    } else {
+        showTime();
+        const int old = m_time--;
+        if (old >= 0) return;
+    }
+    m_ended = true;
+    endLevel();
+}
+
+// --- end ------------------------------------------------------------------------------
+
+void LevelFrame::endLevel() {
+    m_ended = true;
+    fun_Hint_BlackAction(nullptr);
+    KIVTimer::KIVUnschedule(this, schedule_selector(LevelFrame::fun_Timer));
+    if (m_config.end.unscheduleAll) KIVTimer::KIVUnscheduleAllSelectors(this);
+    setTouchEnabled(false);
+    if (m_config.end.loopedSound) KIVSound::playEffect(m_config.end.loopedSound, true);
+    onLevelEnd();
+    Current_Level_BestScore = storeBestScore();
+    if (m_config.end.pauseOffAfterBest && m_TopPanel.pauseMenu()) m_TopPanel.pauseMenu()->setTouchEnabled(false);
+    if (m_config.end.helpOffAfterBest && m_TopPanel.helpMenu()) m_TopPanel.helpMenu()->setTouchEnabled(false);
+    onBestScoreStored();
+    showCompleteScreen();
+}
+
+int LevelFrame::storeBestScore() {
+    const char* key = bestScoreKey(m_config.level);
+    if (!key) {
+        logAssert("LEVEL: level %d keeps no best score", m_config.level);
+        return Current_Level_Score;
+    }
+    Settings& settings = Settings::instance();
+    const int stored = settings.getIntegerForKey(key, 0);
+    if (Current_Level_Score <= stored) return stored;
+    settings.setIntegerForKey(key, Current_Level_Score);
+    settings.flush();
+    return Current_Level_Score;
+}
+
+Layer* LevelFrame::showCompleteScreen() {
+    CompleteScreen* panel = CompleteScreen::create();
+    if (!panel) {
+        log("LEVEL: level-complete panel not built (level %d)", m_config.level);
+        return nullptr;
+    }
+    addChild(panel, kCompleteScreenZ);
+    return panel;
+}
+
+// --- buttons and keys --------------------------------------------------------------
+
+void LevelFrame::fun_Pause1Action(Ref*) {
+    // A second press before the pause screen shows finds the guard set.
+    if (Game_pause != 0) return;
+    Game_pause = 1;
+    KIVSound::playEffect(kButtonSound);
+    pulse(m_TopPanel.pauseItem());
+    KIVNavigation::pushView(PauseScreen::scene());
+}
+
+void LevelFrame::fun_HelpAction(Ref*) {
+    KIVSound::playEffect(kButtonSound);
+    pulse(m_TopPanel.helpItem());
+    if (int* hint = hintValue()) *hint = 10;
+    m_HintOverlay.showFromHelp();
+    setHintGuardedMenusEnabled(false);
+    KIVTimer::KIVPauseSchedulerAndActions(this);
+}
+
+void LevelFrame::fun_Hint_BlackAction(Ref*) {
+    m_HintOverlay.park();
+    setHintGuardedMenusEnabled(true);
+    setTouchEnabled(true);
+    KIVTimer::KIVResumeSchedulerAndActions(this);
+}
+
+void LevelFrame::fun_1SecPlusAction(float) { m_BonusLabel.play(); }
+
+void LevelFrame::keyBackClicked() {
+    if (m_config.backKeyClearsPause) Game_pause = 0;
+    KIVNavigation::presentView(LevelScreen::scene());
+    log("Tested OK");
+}
+
+void LevelFrame::ScaleMyView_Init() { BannerRoom::init(this); }
+
+void LevelFrame::ScaleMyView(float) { BannerRoom::check(this); }
+
+// --- touches ---------------------------------------------------------------------------
+
+void LevelFrame::storeTouch(const TouchList& touches) {
+    if (touches.empty()) return;
+    m_touchPoint = Director::instance().convertToGL(touches.front()->getLocationInView());
+}
+
+void LevelFrame::touchesBegan(const TouchList& touches, Event*) {
+    storeTouch(touches);
+    if (m_config.clock.start == ClockStart::FirstTouch) startClock();
+}
+
+void LevelFrame::touchesMoved(const TouchList& touches, Event*) { storeTouch(touches); }
+
+void LevelFrame::touchesEnded(const TouchList& touches, Event*) { storeTouch(touches); }
+
+// --- helpers -------------------------------------------------------------------------------
+
+void LevelFrame::guardUnderHint(Menu* menu) {
+    if (!menu) {
+        logAssert("LEVEL: no menu to guard under the hint");
+        return;
+    }
+    m_hintGuarded.emplace_back(menu);
+}
+
+void LevelFrame::setHintGuardedMenusEnabled(bool enabled) {
+    m_TopPanel.setButtonsTouchEnabled(enabled);
+    for (auto& menu : m_hintGuarded) menu->setTouchEnabled(enabled);
+}
+
+int* LevelFrame::hintValue() const {
+    int* hint = levelHint(m_config.level);
+    if (!hint) logAssert("LEVEL: no hint value for level %d", m_config.level);
+    return hint;
+}
+
+void LevelFrame::pulse(Node* item) {
+    if (!item) return;
+    const float s = ref::s();
+    item->stopAllActions();
+    item->runAction(KIVSequence::applySequence(KIVScaleTo::applyScale(kPulseSeconds, s * kPulseScale),
+                                               KIVScaleTo::applyScale(kPulseSeconds, s), nullptr));
+}
+
+void LevelFrame::park(Node* node) {
+    if (node) node->setPosition(ref::pt(kParkedX, kParkedY));
+}
+
+bool LevelFrame::isParked(const Node* node) { return node && node->getPosition() == ref::pt(kParkedX, kParkedY); }

@@ -1,0 +1,58 @@
+#include "LevelTable.h"
+
+#include <array>
+
+#include "engine/services/Log.h"
+
+// Level scenes go here as their units land, e.g.
+//   #include "Lv_1_Pop_the_Mouse.h"
+
+namespace LevelTable {
+
+namespace {
+
+struct Entry {
+    int level;
+    SceneFactory scene;
+};
+
+// Level number -> scene factory. Add one line per level as it lands:
+//   {1, &Lv_1_Pop_the_Mouse::scene},
+//   {2, &FrogFun::scene},
+//   ... up to {18, &GlowHockey::scene}.
+const Entry kLevels[] = {
+    {0, nullptr},  // placeholder so the table is never empty; level 0 does not exist
+};
+
+// Test stand-ins by level number (index n - 1); empty outside tests.
+std::array<SceneFactory, kLevelCount>& overrides() {
+    static std::array<SceneFactory, kLevelCount> table{};
+    return table;
+}
+
+SceneFactory factoryFor(int n) {
+    if (n < 1 || n > kLevelCount) return nullptr;
+    if (SceneFactory f = overrides()[n - 1]) return f;
+    for (const Entry& e : kLevels)
+        if (e.level == n) return e.scene;
+    return nullptr;
+}
+
+}  // namespace
+
+engine::Scene* sceneForLevel(int n) {
+    SceneFactory f = factoryFor(n);
+    if (!f) {
+        engine::log("LEVELS: level %d is not built yet", n);
+        return nullptr;
+    }
+    return f();
+}
+
+bool hasLevel(int n) { return factoryFor(n) != nullptr; }
+
+void overrideForTests(int n, SceneFactory factory) {
+    if (n >= 1 && n <= kLevelCount) overrides()[n - 1] = factory;
+}
+
+}  // namespace LevelTable
