@@ -1,6 +1,7 @@
 #include "MouseParts.h"
 
 #include "KIVAction.h"
+#include "KIVBeganMenu2.h"
 #include "KIVButton.h"
 #include "KIVImage.h"
 #include "KIVSound.h"
@@ -167,9 +168,10 @@ void MouseParts::addBody() {
         bodyItem = KIVButtonImage::imageAdd(picture, picture, m_params.tapTarget, m_params.tapSelector);
         bodyItem->setScale(a * ref::sx(), a * ref::sy());
         bodyItem->setTag(m_params.tag);
-        // NOTE: a KIVBeganMenu2 body takes touches exactly as the system menu
-        // does, so until that class is in the toolkit both kinds use KIVButton.
-        bodyMenu = KIVButton::btnAdd(bodyItem, nullptr);
+        if (m_params.body == MouseBodyKind::BeganMenu)
+            bodyMenu = KIVBeganMenu2::create(bodyItem, nullptr);
+        else
+            bodyMenu = KIVButton::btnAdd(bodyItem, nullptr);
         bodyMenu->setPosition(at);
         addChild(bodyMenu, 5);
     }

@@ -199,6 +199,22 @@ TEST_F(CharacterTest, CanonicalGreyMouseLaysItsPartsOutAroundTheBody) {
     EXPECT_EQ(m.handLeft->getAnchorPoint(), Vec2(0.95f, 0.7f));
 }
 
+TEST_F(CharacterTest, EachSetUpPutsItsBodyInItsOwnMenu) {
+    struct Case { const char* name; std::function<void(Character*)> setUp; const char* menu; };
+    const Case cases[] = {
+        {"level 1", [](Character* m) { m->L1_setCharacter({100, 100}, 10000); }, "KIVButton"},
+        {"level 3", [](Character* m) { m->L3_setCharacter({100, 100}, 10000, 1); }, "KIVButton"},
+        {"level 12", [](Character* m) { m->L12_setCharacter({100, 100}, 10000, 1); }, "KIVBeganMenu2"},
+        {"level 17", [](Character* m) { m->L17_setCharacter({100, 100}, 10000, 1); }, "KIVBeganMenu2"},
+    };
+    for (const Case& c : cases) {
+        Character* mouse = place(c.setUp, 10000);
+        ASSERT_NE(mouse->rootLayer->bodyMenu, nullptr) << c.name;
+        EXPECT_STREQ(mouse->rootLayer->bodyMenu->typeName(), c.menu) << c.name;
+        EXPECT_EQ(mouse->rootLayer->bodyMenu->getChildrenCount(), 1u) << c.name;
+    }
+}
+
 TEST_F(CharacterTest, ALevelSeventeenMouseStandsFiftyUnitsAboveItsSpot) {
     Character* mouse = place([](Character* m) { m->L17_setCharacter({300, 100}, 10000, MouseColor::kRed); });
     EXPECT_NEAR(mouse->rootLayer->bodyMenu->getPositionY(), 100 + 50 * kSy, kEps);
@@ -579,6 +595,20 @@ TEST_F(CharacterTest, TheClapFlipsTheHandsInFrontAndBack) {
     step(7);  // 0.3 s and a frame
     EXPECT_NEAR(m.handRight->getScaleX(), hx, 1e-4);
     EXPECT_EQ(m.handRight->getZOrder(), 4);
+}
+
+TEST_F(CharacterTest, AClapDuringAnEarBumpBumpsFromWhereTheEarIs) {
+    Character* mouse = painted(MouseColor::kBlue);
+    MouseParts& m = *mouse->rootLayer;
+    mouse->Expression_Happy();
+    step(3);
+    const float base = m.earLeft->getScaleY();
+    ASSERT_GT(base, m.bodyItem->getScaleY());
+    mouse->Expression_clap();
+    step(6);
+    EXPECT_NEAR(m.earLeft->getScaleY(), base + 0.1f * kSx, 1e-4);
+    step(19);  // the clap's bump is over
+    EXPECT_NEAR(m.earLeft->getScaleY(), base, 1e-4);
 }
 
 TEST_F(CharacterTest, TwoHappyFacesWithinHalfASecondNeverGrowTheEars) {
