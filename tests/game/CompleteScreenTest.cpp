@@ -151,12 +151,12 @@ TEST_F(PanelTest, ReplayRebuildsTheLevelOfCurrentLevelAndASecondPressDoesNotDela
 }
 
 TEST_F(PanelTest, ReplayOfALevelNotBuiltStaysOnThePanel) {
-    finish(3, 0, 10);
+    finish(2, 0, 10);
     lines.clear();
     tapNode(panel->replayItem());
     advance(1);
     EXPECT_EQ(screen<CompleteScreen>(), panel);
-    EXPECT_EQ(count("LEVELS: level 3 is not built yet"), 1);
+    EXPECT_EQ(count("LEVELS: level 2 is not built yet"), 1);
 }
 
 TEST_F(PanelTest, BackKeyWithTheLevelBeneathEndsOnExactlyOneLevelMap) {

@@ -209,15 +209,16 @@ TEST_F(LevelMapTest, TappedButtonAndShadowPulse) {
 
 TEST_F(LevelMapTest, ALevelNotBuiltYetLogsOnceAndLeavesTheMapUsable) {
     openMap();
+    pageLeft();  // level 2
     lines.clear();
     tap({kCentreX, kButtonY});
-    EXPECT_EQ(count("LEVELS: level 1 is not built yet, the map stays"), 1);
+    EXPECT_EQ(count("LEVELS: level 2 is not built yet, the map stays"), 1);
     EXPECT_EQ(audio().playCount("more button.mp3"), 0);
     advance(1);
     EXPECT_EQ(screen<LevelScreen>(), map);
     EXPECT_TRUE(map->isTouchEnabled());
     pageLeft();
-    EXPECT_EQ(centred(), 1);
+    EXPECT_EQ(centred(), 2);
 }
 
 TEST_F(LevelMapTest, TheMapReopensWhereItWasLeftUntilTheNextHomeVisit) {
