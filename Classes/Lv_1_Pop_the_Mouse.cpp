@@ -3,7 +3,6 @@
 #include "Globals.h"
 #include "KIVTimer.h"
 #include "MousePatterns.h"
-#include "ReferenceFrame.h"
 #include "engine/core/Touch.h"
 #include "engine/services/Log.h"
 

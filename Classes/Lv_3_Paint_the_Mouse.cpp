@@ -4,7 +4,6 @@
 #include "KIVTimer.h"
 #include "MouseColor.h"
 #include "MousePatterns.h"
-#include "ReferenceFrame.h"
 #include "engine/services/Log.h"
 
 using namespace engine;
