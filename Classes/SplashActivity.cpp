@@ -4,7 +4,7 @@
 #include "KIVImage.h"
 #include "KIVNavigation.h"
 #include "ReferenceFrame.h"
-#include "ScreenFlow.h"
+#include "HomeScreen.h"
 #include "demoClass.h"
 #include "engine/services/Log.h"
 
@@ -49,7 +49,7 @@ void SplashActivity::touchesMoved(const TouchList& touches, Event*) { storeTouch
 void SplashActivity::touchesEnded(const TouchList& touches, Event*) {
     storeTouch(touches);
     if (m_play->boundingBox().containsPoint(m_touchPoint)) {
-        ScreenFlow::openHomeFromSplash();
+        KIVNavigation::presentView(HomeScreen::scene());
         log("method called");
     }
     log("ccp(POSX*%2.0f,POSY*%2.0f)", m_touchPoint.x, m_touchPoint.y);

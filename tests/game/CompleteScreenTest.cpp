@@ -123,13 +123,7 @@ TEST_F(PanelTest, MenuGoesToTheMapThroughAHalfSecondFade) {
     finish(3, 0, 10);
     tapNode(panel->menuItem());
     EXPECT_EQ(audio().playCount("more button.mp3"), 1);
-    advance(0.25f);
-    EXPECT_FALSE(transitionRunning());
-    advance(0.1f);
-    auto* t = dynamic_cast<TransitionScene*>(director().getRunningScene());
-    ASSERT_NE(t, nullptr);
-    EXPECT_FLOAT_EQ(t->duration(), 0.5f);
-    advance(0.6f);
+    expectFadeAfter(0.3f, 0.5f);
     EXPECT_NE(screen<LevelScreen>(), nullptr);
     EXPECT_EQ(TestLevel::live, 0);
 }

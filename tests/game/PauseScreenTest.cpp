@@ -156,7 +156,7 @@ TEST_F(PauseTest, MenuEmptiesThePauseSceneAtOnceAndFadesFromIt) {
     Scene* pauseScene = runningScene();
     tapNode(pause->menuItem());
     advance(0.2f);
-    auto* t = dynamic_cast<TransitionScene*>(director().getRunningScene());
+    TransitionScene* t = runningTransition();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->kind(), TransitionKind::Fade);
     EXPECT_FLOAT_EQ(t->duration(), 0.3f);
@@ -173,13 +173,7 @@ TEST_F(PauseTest, ReplayRebuildsTheLevelAsTheOnlyScene) {
     pauseLevel();
     tapNode(pause->replayItem());
     EXPECT_EQ(audio().playCount("more button.mp3"), 1);
-    advance(0.25f);
-    EXPECT_FALSE(transitionRunning());
-    advance(0.1f);
-    auto* t = dynamic_cast<TransitionScene*>(director().getRunningScene());
-    ASSERT_NE(t, nullptr);
-    EXPECT_FLOAT_EQ(t->duration(), 0.5f);
-    advance(0.6f);
+    expectFadeAfter(0.3f, 0.5f);
     EXPECT_EQ(stackSize(), 1u);
     EXPECT_EQ(TestLevel::built, built + 1);
     EXPECT_EQ(TestLevel::live, 1);

@@ -145,8 +145,21 @@ protected:
 
     engine::Scene* bottomScene() const { return engine::Director::instance().sceneAt(0); }
     std::size_t stackSize() const { return engine::Director::instance().sceneStackSize(); }
-    bool transitionRunning() const {
-        return dynamic_cast<engine::TransitionScene*>(engine::Director::instance().getRunningScene()) != nullptr;
+    engine::TransitionScene* runningTransition() const {
+        return dynamic_cast<engine::TransitionScene*>(engine::Director::instance().getRunningScene());
+    }
+    bool transitionRunning() const { return runningTransition() != nullptr; }
+    /// A pressed button's act: nothing for `delay` seconds, then a fade
+    /// through black of `duration` that has run out a little after it.
+    void expectFadeAfter(float delay, float duration) {
+        advance(delay - 0.05f);
+        EXPECT_FALSE(transitionRunning()) << "the fade started before " << delay << " s";
+        advance(0.1f);
+        engine::TransitionScene* t = runningTransition();
+        ASSERT_NE(t, nullptr) << "no fade " << delay << " s after the press";
+        EXPECT_EQ(t->kind(), engine::TransitionKind::Fade);
+        EXPECT_FLOAT_EQ(t->duration(), duration);
+        advance(duration + 0.1f);
     }
 };
 
