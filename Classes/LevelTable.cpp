@@ -5,6 +5,8 @@
 #include "engine/services/Log.h"
 
 // Level scenes go here as their units land.
+#include "FrogFun.h"
+#include "Lv_17_Place_the_Mouse.h"
 #include "Lv_1_Pop_the_Mouse.h"
 #include "Lv_3_Paint_the_Mouse.h"
 
@@ -23,7 +25,9 @@ struct Entry {
 //   ... up to {18, &GlowHockey::scene}.
 const Entry kLevels[] = {
     {1, &Lv_1_Pop_the_Mouse::scene},
+    {FrogFun::kLevel, &FrogFun::scene},
     {3, &Lv_3_Paint_the_Mouse::scene},
+    {Lv_17_Place_the_Mouse::kLevel, &Lv_17_Place_the_Mouse::scene},
 };
 
 // Test stand-ins by level number (index n - 1); empty outside tests.
