@@ -89,7 +89,7 @@ LevelConfig frogValues() {
     c.hint.labelAtFirstPlay = {510, 530};
     c.hint.labelFromHelp = {510, 521};
     c.end.loopedSound = "magic stars.mp3";
-    c.end.pauseOffAfterBest = true;  // and both jump buttons (onBestScoreStored)
+    c.end.pauseOffAfterBest = true;  // the jump buttons go off when play stops
     return c;
 }
 
@@ -139,8 +139,10 @@ void FrogFun::buildLevel() {
     addJumpButtons();
     KIVTimer::KIVScheduleOnce(this, schedule_selector(FrogFun::fun_StartSound), 0.5f);
     fun_SetToppanel();
-    guardUnderHint(m_jump1Menu.get());
-    guardUnderHint(m_jump2Menu.get());
+    for (Menu* menu : {m_jump1Menu.get(), m_jump2Menu.get()}) {
+        guardUnderHint(menu);
+        switchOffAtEnd(menu);
+    }
     buildHint();
 }
 
@@ -490,9 +492,4 @@ void FrogFun::onLevelEnd() {
     m_gameOver = true;
     Current_Level_Score = m_score;
     log("%d", storedInteger(bestScoreKey(kLevel)));
-}
-
-void FrogFun::onBestScoreStored() {
-    for (Menu* menu : {m_jump1Menu.get(), m_jump2Menu.get()})
-        if (menu) menu->setTouchEnabled(false);
 }

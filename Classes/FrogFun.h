@@ -114,8 +114,6 @@ protected:
     void buildLevel() override;
     /// Game over, the score into Current_Level_Score, the stored best logged.
     void onLevelEnd() override;
-    /// Both jump buttons off (pause goes off by the values).
-    void onBestScoreStored() override;
 
 private:
     void jump(int kind);
