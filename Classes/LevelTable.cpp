@@ -41,7 +41,7 @@ std::array<SceneFactory, kLevelCount>& overrides() {
 
 SceneFactory factoryFor(int n) {
     if (n < 1 || n > kLevelCount) return nullptr;
-    if (SceneFactory f = overrides()[n - 1]) return f;
+    if (SceneFactory f = overrides()[n - 1]) return f == &notBuiltForTests ? nullptr : f;
     for (const Entry& e : kLevels)
         if (e.level == n) return e.scene;
     return nullptr;
@@ -65,6 +65,8 @@ std::vector<int> builtLevels() {
     for (const Entry& e : kLevels) out.push_back(e.level);
     return out;
 }
+
+engine::Scene* notBuiltForTests() { return nullptr; }
 
 void overrideForTests(int n, SceneFactory factory) {
     if (n >= 1 && n <= kLevelCount) overrides()[n - 1] = factory;
