@@ -331,6 +331,20 @@ TEST_F(Level2Test, TheEndHandsTheScoreOverLogsTheStoredBestAndSwitchesTheButtons
     EXPECT_FALSE(level->topPanel().pauseMenu()->isTouchEnabled());
     EXPECT_NE(screen<CompleteScreen>(), nullptr);
     EXPECT_EQ(timeText(), "-1");
+
+    // Help still opens the hint over the panel; closing it leaves the end as it was.
+    tapRef(kHelpButton.x, kHelpButton.y);
+    ASSERT_TRUE(level->hintOverlay().isShown());
+    tapRef(kEmptySpot.x, kEmptySpot.y);
+    EXPECT_FALSE(level->hintOverlay().isShown());
+    EXPECT_FALSE(level->singleJumpMenu()->isTouchEnabled());
+    EXPECT_FALSE(level->doubleJumpMenu()->isTouchEnabled());
+    EXPECT_FALSE(level->topPanel().pauseMenu()->isTouchEnabled());
+    EXPECT_FALSE(level->isTouchEnabled());
+    tapRef(kDoubleButton.x, kDoubleButton.y);
+    advance(0.5f);
+    EXPECT_EQ(level->score(), score);
+    EXPECT_EQ(Current_Level_Score, score);
 }
 
 TEST_F(Level2Test, HintAndBonusTextsFollowTheDeviceLanguage) {
