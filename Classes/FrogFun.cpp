@@ -25,15 +25,15 @@ constexpr float kClockY = 285;
 constexpr int kStandZ = 6;
 constexpr int kClockZ = 12;
 constexpr int kButtonZ = 30;
-constexpr float kRemoveBelowX = -500;            // stands and clocks past this go
-constexpr Vec2 kTimePanel{146, 636};             // where a collected clock flies
+constexpr float kRemoveBelowX = -500;  // stands and clocks past this go
+constexpr Vec2 kTimePanel{146, 636};   // where a collected clock flies
 constexpr Vec2 kBonusFrom{512, 310}, kBonusTo{512, 510};
-constexpr float kRiverStep = 50;                 // per 0.5 s
+constexpr float kRiverStep = 50;  // per 0.5 s
 constexpr float kRiverStripWidth = 2048;
-constexpr float kTileStep = 10;                  // per jump
-constexpr float kTileWrapMargin = 88;            // points past the window's width
-constexpr int kClockChance = 12;                 // one stand in twelve...
-constexpr int kClockDraw = 9;                    // ...the one that draws 9
+constexpr float kTileStep = 10;        // per jump
+constexpr float kTileWrapMargin = 88;  // points past the window's width
+constexpr int kClockChance = 12;       // one stand in twelve...
+constexpr int kClockDraw = 9;          // ...the one that draws 9
 
 // Stand pictures by the count of stands made, fifty of each.
 const char* const kStandPictures[] = {"Lv2_Paddle.png", "froge_stand_White.png", "froge_stand_Green.png",
@@ -52,7 +52,7 @@ struct JumpKind {
     float laneSeconds;  // the lane's slide
     float airSeconds;   // the mouse's hop and the landing check
     int points;
-    float barStep;      // percent
+    float barStep;  // percent
 };
 constexpr JumpKind kJumps[] = {
     {FrogFun::kSingleJump, 0.1f, 0.2f, 1, 0.4f},
@@ -64,11 +64,10 @@ LevelConfig frogValues() {
     LevelConfig c;
     c.level = FrogFun::kLevel;
     c.screenName = "FrogFun";
-    c.clearsScore = false;  // the level keeps its own score until the end
+    c.clearsScore = false;                   // the level keeps its own score until the end
     c.clock.start = ClockStart::FirstTouch;  // or the first jump
-    c.bonus.text = LanguageTexts::englishForOthers({"+3 \n Seconds", 0}, {"+3 \n Seconds", 0},
-                                                   {"+3 \n segundos", 0}, {"+3 \n секунды", 0},
-                                                   {"+3 \n 秒", 0});
+    c.bonus.text = LanguageTexts::englishForOthers({"+3 \n Seconds", 0}, {"+3 \n Seconds", 0}, {"+3 \n segundos", 0},
+                                                   {"+3 \n секунды", 0}, {"+3 \n 秒", 0});
     for (const char*& font : c.bonus.fonts) font = "impact_3";
     c.bonus.labelsAt = kBonusFrom;
     c.bonus.z[0] = 6;
@@ -180,9 +179,8 @@ void FrogFun::fun_setCloud() {
         const float y1 = 619 + 113 * unitFloat();
         const double d = 30 + 30 * (engine::arc4random() / 4294967295.0);
         const float y2 = 619 + 113 * unitFloat();
-        cloud->runAction(RepeatForever::create(
-            Sequence::create(MoveTo::create(0, ref::pt(-500, y1)),
-                             MoveTo::create(static_cast<float>(d), ref::pt(2000, y2)), nullptr)));
+        cloud->runAction(RepeatForever::create(Sequence::create(
+            MoveTo::create(0, ref::pt(-500, y1)), MoveTo::create(static_cast<float>(d), ref::pt(2000, y2)), nullptr)));
     }
 }
 
@@ -197,7 +195,8 @@ void FrogFun::fun_SetRiverAnimation() {
 void FrogFun::addSplashAndRing() {
     m_splash = addPicture("Frog_Down_Water_Anim1.png", parkedPoint(), 7);
     m_splashFrames = KIVArray::create();
-    for (int i = 1; i <= 10; ++i) m_splashFrames->setObject(KIVString::stringWithFormat("Frog_Down_Water_Anim%d.png", i));
+    for (int i = 1; i <= 10; ++i)
+        m_splashFrames->setObject(KIVString::stringWithFormat("Frog_Down_Water_Anim%d.png", i));
 
     m_ring = addPicture("Water_Ring_Anim18.png", ref::pt(512, 210), 5);
     m_ringFrames = KIVArray::create();
@@ -297,8 +296,10 @@ Sprite* FrogFun::standInColumn() const {
 void FrogFun::moveLane(float dx, float seconds, float delay) {
     auto slide = [&](Node* n) {
         const Vec2 to(n->getPositionX() + ref::x(dx), n->getPositionY());
-        if (delay > 0) n->runAction(Sequence::create(DelayTime::create(delay), MoveTo::create(seconds, to), nullptr));
-        else n->runAction(MoveTo::create(seconds, to));
+        if (delay > 0)
+            n->runAction(Sequence::create(DelayTime::create(delay), MoveTo::create(seconds, to), nullptr));
+        else
+            n->runAction(MoveTo::create(seconds, to));
     };
     for (int tag = m_firstStandTag + 1; tag < m_nextStandTag; ++tag)
         if (Sprite* s = stand(tag)) slide(s);
@@ -339,8 +340,10 @@ void FrogFun::jump(int kind) {
 }
 
 void FrogFun::fun_ShowMainFrog(float) {
-    if (standInColumn()) land();
-    else fall();
+    if (standInColumn())
+        land();
+    else
+        fall();
 }
 
 void FrogFun::land() {
@@ -369,15 +372,14 @@ void FrogFun::fall() {
 
     if (m_splash && m_splashFrames) {
         m_splash->setPosition(ref::pt(512, 280));
-        m_splash->runAction(
-            Sequence::create(KIVFrameAnimation::applyFrame(0.15f, m_splashFrames.get()), Place::create(parkedPoint()), nullptr));
+        m_splash->runAction(Sequence::create(KIVFrameAnimation::applyFrame(0.15f, m_splashFrames.get()),
+                                             Place::create(parkedPoint()), nullptr));
     }
     if (m_mouse) {
         m_mouse->stopAllActions();
-        m_mouse->runAction(Sequence::create(Hide::create(), DelayTime::create(2.0f), Show::create(),
-                                            Place::create(Vec2(0, ref::y(-100))),
-                                            JumpTo::create(0.2f, Vec2(0, 0), ref::y(100), 1),
-                                            Place::create(Vec2(0, 0)), nullptr));
+        m_mouse->runAction(Sequence::create(
+            Hide::create(), DelayTime::create(2.0f), Show::create(), Place::create(Vec2(0, ref::y(-100))),
+            JumpTo::create(0.2f, Vec2(0, 0), ref::y(100), 1), Place::create(Vec2(0, 0)), nullptr));
     }
     moveLane(kSingleJump, 0.1f, 2.0f);
     KIVTimer::KIVScheduleOnce(this, schedule_selector(FrogFun::fun_Check_Back_Coin_Time), 2.3f);
@@ -426,7 +428,8 @@ void FrogFun::fun_ResertTimerParticle(float) {
 // --- scenery in motion -------------------------------------------------------------------------
 
 void FrogFun::fun_RiverMove(float) {
-    for (auto& strip : m_strips) strip->runAction(MoveTo::create(0.5f, Vec2(strip->getPositionX() - ref::x(kRiverStep), strip->getPositionY())));
+    for (auto& strip : m_strips)
+        strip->runAction(MoveTo::create(0.5f, Vec2(strip->getPositionX() - ref::x(kRiverStep), strip->getPositionY())));
     for (int i = 0; i < 3; ++i) {
         Sprite* strip = m_strips[i].get();
         if (refX(strip) > -kRiverStripWidth) continue;

@@ -144,7 +144,7 @@ private:
     int m_firstClockTag = kFirstClockTag, m_nextClockTag = kFirstClockTag + 1;
     int m_standsMade = 0;
     int m_batchSize = 0;
-    std::set<int> m_collected;  // clock tags flown to the panel
+    std::set<int> m_collected;   // clock tags flown to the panel
     unsigned m_jumpSoundId = 0;  // the last jump or fall sound
     unsigned m_voiceId = 0;      // the last fall voice
 

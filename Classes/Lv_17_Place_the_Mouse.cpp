@@ -79,9 +79,8 @@ LevelConfig placeValues() {
     c.screenName = "Lv17PlacetheMouse";
     c.background.picture = "L17_ipad.jpg";
     c.clock.start = ClockStart::FirstTouch;
-    c.bonus.text = LanguageTexts::creationForOthers({"+1 \n Seconds", 0}, {"+1 \n Second", 0},
-                                                    {"+1 \n segundo", 0}, {"+1 \n секунды", 0},
-                                                    {"+1 \n 秒", 0});
+    c.bonus.text = LanguageTexts::creationForOthers({"+1 \n Seconds", 0}, {"+1 \n Second", 0}, {"+1 \n segundo", 0},
+                                                    {"+1 \n секунды", 0}, {"+1 \n 秒", 0});
     c.bonus.fonts[0] = "Debussy";
     c.bonus.colours[0] = {255, 255, 255};
     c.bonus.labelsAt = {572, 652};

@@ -60,9 +60,8 @@ TEST(PlacePatterns, TheBarRisesByBandsOfTheMiceSolved) {
         int mice;
         double step;
     };
-    const BandCase kCases[] = {{0.1f, 1, 1.0},  {18.9f, 3, 3.0}, {19.9f, 4, 4.0}, {20.f, 3, 3.99},
-                               {39.9f, 2, 2.66}, {40.f, 2, 1.0},  {59.9f, 4, 2.0}, {60.f, 3, 2.4},
-                               {99.9f, 1, 0.8},  {100.f, 4, 0.0}};
+    const BandCase kCases[] = {{0.1f, 1, 1.0}, {18.9f, 3, 3.0}, {19.9f, 4, 4.0}, {20.f, 3, 3.99}, {39.9f, 2, 2.66},
+                               {40.f, 2, 1.0}, {59.9f, 4, 2.0}, {60.f, 3, 2.4},  {99.9f, 1, 0.8}, {100.f, 4, 0.0}};
     for (const BandCase& c : kCases)
         EXPECT_NEAR(Level::barStep(c.percent, c.mice), c.step, 1e-9) << c.percent << " with " << c.mice;
 }
@@ -266,8 +265,10 @@ TEST_F(Level17Test, TheClockStartsOnTheFirstTouchAnywhere) {
         enter(first == First::HintAtFirstPlay ? 0 : 1);
         advance(1.f);
         EXPECT_FALSE(level->clockStarted());
-        if (first == First::EmptySpot) tapRef(kEmptySpot.x, kEmptySpot.y);
-        else tapMouse(mouse(10000));  // under the hint, the dark button takes it too
+        if (first == First::EmptySpot)
+            tapRef(kEmptySpot.x, kEmptySpot.y);
+        else
+            tapMouse(mouse(10000));  // under the hint, the dark button takes it too
         EXPECT_TRUE(level->clockStarted()) << int(first);
         EXPECT_FALSE(level->hintOverlay().isShown());
         EXPECT_EQ(level->patternNumber(), first == First::EmptySpot ? 1 : 2) << "taps on mice work at once";
@@ -286,8 +287,7 @@ TEST_F(Level17Test, HintAndBonusTextsFollowTheDeviceLanguage) {
         {"en", english, 28, "+1 \n Second"},
         {"es", "Coincidir con el mismo ratón de color y bolas!\nToque ratón para saltar entre las bolas!", 23,
          "+1 \n segundo"},
-        {"ru", "Подходим же цветной мышь и шары!\nНажмите мышкой, чтобы перейти между шариками!", 20,
-         "+1 \n секунды"},
+        {"ru", "Подходим же цветной мышь и шары!\nНажмите мышкой, чтобы перейти между шариками!", 20, "+1 \n секунды"},
         {"ja", "同じ色のマウスとボールをマッチ!\nボール間を移動するためにマウスをタップ!", 20, "+1 \n 秒"},
         {"it", english, 28, "+1 \n Seconds"},
     };

@@ -24,10 +24,17 @@ namespace {
 
 TEST(FrogStands, EveryFiftyStandsTakeTheNextPicture) {
     const std::pair<int, const char*> kCases[] = {
-        {1, "Lv2_Paddle.png"},          {50, "Lv2_Paddle.png"},          {51, "froge_stand_White.png"},
-        {100, "froge_stand_White.png"}, {101, "froge_stand_Green.png"},  {151, "froge_stand_GrennDark.png"},
-        {200, "froge_stand_GrennDark.png"}, {201, "froge_stand_Red.png"}, {250, "froge_stand_Red.png"},
-        {251, "froge_stand.png"},       {1000, "froge_stand.png"},
+        {1, "Lv2_Paddle.png"},
+        {50, "Lv2_Paddle.png"},
+        {51, "froge_stand_White.png"},
+        {100, "froge_stand_White.png"},
+        {101, "froge_stand_Green.png"},
+        {151, "froge_stand_GrennDark.png"},
+        {200, "froge_stand_GrennDark.png"},
+        {201, "froge_stand_Red.png"},
+        {250, "froge_stand_Red.png"},
+        {251, "froge_stand.png"},
+        {1000, "froge_stand.png"},
     };
     for (const auto& [n, picture] : kCases) EXPECT_STREQ(FrogFun::standPicture(n), picture) << n;
 }
@@ -210,7 +217,8 @@ TEST_F(Level2Test, AClockAddsThreeSecondsOnlyWhileTimeIsAboveZeroAndThenStaysPar
         Sprite* clock = level->clock(clockTag);
         ASSERT_NE(clock, nullptr);
         walkUpTo(clock);
-        if (c.time == -99) waitForTick();
+        if (c.time == -99)
+            waitForTick();
         else
             while (level->time() != c.time) step(1);
         audio().clearEvents();
@@ -356,8 +364,7 @@ TEST_F(Level2Test, HintAndBonusTextsFollowTheDeviceLanguage) {
     };
     const TextCase kCases[] = {
         {"en", "Jump as far as you can!\nuse single and double jump\nbuttons to hop.", 40, "+3 \n Seconds"},
-        {"es", "Saltar tan lejos como puedas\nutilizar única y doble salto\nbotones de salto.", 35,
-         "+3 \n segundos"},
+        {"es", "Saltar tan lejos como puedas\nutilizar única y doble salto\nbotones de salto.", 35, "+3 \n segundos"},
         {"ru", "Перейти насколько вы можете!\nиспользовать единую и двойной прыжок\nКнопки прыгать.", 25,
          "+3 \n секунды"},
         {"ja", "限りすることができますようにジャンプ!\nシングルとダブルジャンプを使用する\nボタンがホップする。", 25,
