@@ -7,6 +7,8 @@
 // Level scenes go here as their units land.
 #include "Lv_1_Pop_the_Mouse.h"
 #include "Lv_3_Paint_the_Mouse.h"
+#include "Lv_10.h"
+#include "Lv_13_catch_Candy.h"
 
 namespace LevelTable {
 
@@ -24,6 +26,8 @@ struct Entry {
 const Entry kLevels[] = {
     {1, &Lv_1_Pop_the_Mouse::scene},
     {3, &Lv_3_Paint_the_Mouse::scene},
+    {Lv_10::kLevel, &Lv_10::scene},
+    {Lv_13_catch_Candy::kLevel, &Lv_13_catch_Candy::scene},
 };
 
 // Test stand-ins by level number (index n - 1); empty outside tests.
