@@ -194,6 +194,8 @@ void Lv_10::buildButtons() {
         addChild(menu, 30);
         *b.item = item;
         *b.menu = menu;
+        // A press under the panel would move the car and restart the loop.
+        switchOffAtEnd(menu);
     }
 }
 
@@ -493,11 +495,6 @@ void Lv_10::keyBackClicked() {
     LevelFrame::keyBackClicked();
 }
 
-void Lv_10::onLevelEnd() {
-    fun_ProgressFill(0);
-    // A press under the panel would move the car and restart the loop.
-    m_upMenu->setTouchEnabled(false);
-    m_downMenu->setTouchEnabled(false);
-}
+void Lv_10::onLevelEnd() { fun_ProgressFill(0); }
 
 void Lv_10::onBestScoreStored() { KIVSound::stopEffect(m_drivingSound); }

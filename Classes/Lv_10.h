@@ -117,7 +117,7 @@ protected:
     void setUpLevelState() override;
     /// Road, mouse, car, buttons, first hurdle, bonus label, top panel, hint.
     void buildLevel() override;
-    /// The bar once more and the lane buttons off.
+    /// The bar once more.
     void onLevelEnd() override;
     /// The driving loop stops.
     void onBestScoreStored() override;

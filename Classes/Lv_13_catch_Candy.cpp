@@ -135,6 +135,7 @@ void Lv_13_catch_Candy::buildLevel() {
         addChild(menu, 10);
         *b.item = item;
         *b.menu = menu;
+        switchOffAtEnd(menu);  // a press under the panel would move the paddle
     }
 
     m_paddle = KIVImage::imageAdd(this, "L13_Paddle_1.png", ref::x(kPaddleStartX), ref::y(kPaddleY));
@@ -164,7 +165,7 @@ void Lv_13_catch_Candy::buildLevel() {
 
     buildBonusLabel();
     fun_SetToppanel();
-    KIVTimer::KIVScheduleOnce(this, schedule_selector(Lv_13_catch_Candy::Expression_Breath), 1.0f);
+    if (m_mouse) m_mouse->scheduleOnceOnClock(schedule_selector(MouseParts::Expression_Breath), 1.0f);
     buildHint();
 }
 
@@ -196,14 +197,6 @@ void Lv_13_catch_Candy::fun_Set_Character() {
 }
 
 void Lv_13_catch_Candy::fun_CharacterAction(Ref*) {}
-
-void Lv_13_catch_Candy::Expression_Eat(float) {
-    if (m_mouse) m_mouse->Expression_Eat();
-}
-
-void Lv_13_catch_Candy::Expression_Breath(float) {
-    if (m_mouse) m_mouse->Expression_Breath();
-}
 
 Sprite* Lv_13_catch_Candy::candy(int slot) const {
     return slot >= 1 && slot <= kSlots ? m_candies[slot - 1] : nullptr;
@@ -284,7 +277,8 @@ void Lv_13_catch_Candy::catchCandy(int slot) {
     c->stopAllActions();
     c->runAction(spin());
     const float d = 0.3f + 0.3f * drawV();
-    KIVTimer::KIVScheduleOnce(this, schedule_selector(Lv_13_catch_Candy::Expression_Eat), d - 0.1f);
+    // On the level's clock: help's pause holds the face back with the flight.
+    if (m_mouse) m_mouse->scheduleOnceOnClock(schedule_selector(MouseParts::Expression_Eat), d - 0.1f);
     c->runAction(KIVSequence::applySequence(
         KIVJumpTo::applyJump(d, ref::x(kMouth.x), ref::y(kMouth.y), ref::y(50), 1),
         KIVCallFunc::create(this, callfunc_selector(Lv_13_catch_Candy::Sound_ratty_eat)), KIVHide::create(), nullptr));
@@ -386,9 +380,4 @@ void Lv_13_catch_Candy::touchesEnded(const TouchList& touches, Event* event) {
         m_mouse->touchPoint = touchPoint();
         m_mouse->fun_EyeRotateStop();
     }
-}
-
-void Lv_13_catch_Candy::onLevelEnd() {
-    m_leftMenu->setTouchEnabled(false);
-    m_rightMenu->setTouchEnabled(false);
 }

@@ -64,11 +64,9 @@ public:
     void Sound_Candy_Bounce();
     void Sound_ratty_eat();
 
-    // --- the mouse (faces timed on this layer) ------------------------------------------
+    // --- the mouse (its faces keep this layer's clock) -----------------------------------
     void fun_Set_Character();
     void fun_CharacterAction(engine::Ref* sender);
-    void Expression_Eat(float dt = 0);
-    void Expression_Breath(float dt = 0);
 
     void touchesBegan(const engine::TouchList& touches, engine::Event* event) override;
     void touchesMoved(const engine::TouchList& touches, engine::Event* event) override;
@@ -92,8 +90,6 @@ protected:
     void setUpLevelState() override;
     /// Scenery, buttons, paddle, mouse, candies, bonus label, top panel, hint.
     void buildLevel() override;
-    /// The paddle buttons go off with the rest of play.
-    void onLevelEnd() override;
 
 private:
     void launch(int slot);
