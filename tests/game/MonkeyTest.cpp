@@ -81,9 +81,8 @@ TEST_F(MonkeyTest, RandomPlayNeverBreaksTheGame) {
 }
 
 // Levels entered straight from the table and played at random from there
-// (the walk from the splash seldom turns the map that far). No back key
-// here: a level's clock should get the time to run out.
-const int kLevelsPlayedDirectly[] = {2, 17};
+// (the walk from the splash seldom turns the map that far).
+const int kLevelsPlayedDirectly[] = {2, 10, 13, 17};
 
 TEST_F(MonkeyTest, RandomPlayInsideEachLevel) {
     std::set<std::string> seen;
@@ -110,6 +109,8 @@ TEST_F(MonkeyTest, RandomPlayInsideEachLevel) {
                     step(1);
                     touchEndRef(x(rng), y(rng), 1);
                     touchEndRef(x(rng), y(rng), 2);
+                } else if (a < 98 && i > 600) {
+                    backKey();  // late, so most runs reach their end first
                 }
                 step(1 + action(rng) % 8);
                 for (Node* n : allNodes())
@@ -122,7 +123,8 @@ TEST_F(MonkeyTest, RandomPlayInsideEachLevel) {
             EXPECT_LE(director().sceneStackSize(), 2u) << "level " << level << " seed " << seed;
         }
     }
-    for (const char* name : {"FrogFun", "Lv_17_Place_the_Mouse", "CompleteScreen", "PauseScreen"})
+    for (const char* name : {"FrogFun", "Lv_10", "Lv_13_catch_Candy", "Lv_17_Place_the_Mouse", "CompleteScreen",
+                             "PauseScreen"})
         EXPECT_TRUE(seen.count(name)) << "the random play never reached " << name;
     EXPECT_TRUE(asserts.empty()) << asserts.size() << " assertion lines, first: " << asserts.front();
 }
