@@ -7,6 +7,8 @@
 // Level scenes go here as their units land.
 #include "Lv_1_Pop_the_Mouse.h"
 #include "Lv_3_Paint_the_Mouse.h"
+#include "Lv_5_Launch_the_Mouse.h"
+#include "Lv_6_Candy.h"
 
 namespace LevelTable {
 
@@ -24,6 +26,8 @@ struct Entry {
 const Entry kLevels[] = {
     {1, &Lv_1_Pop_the_Mouse::scene},
     {3, &Lv_3_Paint_the_Mouse::scene},
+    {Lv_5_Launch_the_Mouse::kLevel, &Lv_5_Launch_the_Mouse::scene},
+    {Lv_6_Candy::kLevel, &Lv_6_Candy::scene},
 };
 
 // Test stand-ins by level number (index n - 1); empty outside tests.
