@@ -232,7 +232,7 @@ void Lv_5_Launch_the_Mouse::touchesBegan(const TouchList& touches, Event* event)
     // deal's asteroids take no taps (closing the hint switches touch on).
     if (!m_dealPending && !hasEnded()) {
         // The banner room scales the layer, so boxes are tested in its space.
-        const int i = asteroidAt(convertToNodeSpace(touchPoint()));
+        const int i = asteroidAt(touchPointInLevel());
         if (i >= 0) {
             log("candy = %f,%f", m_asteroids[i]->getPositionX(), m_asteroids[i]->getPositionY());
             if (i == m_nextIndex) rightTap(i);

@@ -285,7 +285,7 @@ void Lv_6_Candy::fun_Hint_BlackAction(Ref* sender) {
     LevelFrame::fun_Hint_BlackAction(sender);
     // While the belt still moves, a tap would find no candy at the mouth and
     // the next candy would be lost: fun_Enable_Buttons brings them back.
-    if (m_beltStepPending || hasEnded()) setButtonsTouchEnabled(false);
+    if (m_beltStepPending && !hasEnded()) setButtonsTouchEnabled(false);
 }
 
 void Lv_6_Candy::onBestScoreStored() { setButtonsTouchEnabled(false); }

@@ -324,10 +324,11 @@ TEST_F(Level5Test, AfterTheEndAsteroidsTakeNoTapsAndTheBestScoreIsStored) {
     EXPECT_EQ(Settings::instance().getIntegerForKey("L5_Earn_Score", 0), 1);
     EXPECT_FALSE(level->isTouchEnabled());
 
-    // Help still opens the hint over the panel; its close switches touch on.
+    // Help still opens the hint over the panel; its close leaves the end as it was.
     tapRef(kHelpButton.x, kHelpButton.y);
+    ASSERT_TRUE(level->hintOverlay().isShown());
     tapRef(kEmptySpot.x, kEmptySpot.y);
-    ASSERT_TRUE(level->isTouchEnabled());
+    EXPECT_FALSE(level->hintOverlay().isShown());
     asteroid(1)->setPosition(ref::pt(150, 450));  // clear of the panel's buttons
     tapAsteroid(1);
     EXPECT_EQ(level->nextIndex(), 1);
