@@ -6,7 +6,9 @@
 
 #include <random>
 #include <set>
+#include <vector>
 
+#include "LevelTable.h"
 #include "engine/services/Director.h"
 #include "engine/services/Log.h"
 #include "support/GameFixture.h"
@@ -34,8 +36,16 @@ struct MonkeyTest : GameFixture {
 
 TEST_F(MonkeyTest, RandomPlayNeverBreaksTheGame) {
     std::set<std::string> seen;
-    for (unsigned seed = 1; seed <= 8; ++seed) {
+    // Eight walks from the splash, then one from inside every built level.
+    std::vector<int> starts(8, 0);
+    for (int n = 1; n <= LevelTable::kLevelCount; ++n)
+        if (LevelTable::hasLevel(n)) starts.push_back(n);
+    for (unsigned seed = 1; seed <= starts.size(); ++seed) {
         boot();
+        if (const int n = starts[seed - 1]) {
+            director().replaceAllScenes(LevelTable::sceneForLevel(n));
+            step(1);
+        }
         std::mt19937 rng(seed);
         std::uniform_real_distribution<float> x(0, 1024), y(0, 768);
         std::uniform_int_distribution<int> action(0, 99);
