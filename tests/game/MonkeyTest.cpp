@@ -6,7 +6,6 @@
 
 #include <random>
 #include <set>
-#include <vector>
 
 #include "LevelTable.h"
 #include "engine/services/Director.h"
@@ -36,16 +35,8 @@ struct MonkeyTest : GameFixture {
 
 TEST_F(MonkeyTest, RandomPlayNeverBreaksTheGame) {
     std::set<std::string> seen;
-    // Eight walks from the splash, then one from inside every built level.
-    std::vector<int> starts(8, 0);
-    for (int n = 1; n <= LevelTable::kLevelCount; ++n)
-        if (LevelTable::hasLevel(n)) starts.push_back(n);
-    for (unsigned seed = 1; seed <= starts.size(); ++seed) {
+    for (unsigned seed = 1; seed <= 8; ++seed) {
         boot();
-        if (const int n = starts[seed - 1]) {
-            director().replaceAllScenes(LevelTable::sceneForLevel(n));
-            step(1);
-        }
         std::mt19937 rng(seed);
         std::uniform_real_distribution<float> x(0, 1024), y(0, 768);
         std::uniform_int_distribution<int> action(0, 99);
@@ -86,6 +77,55 @@ TEST_F(MonkeyTest, RandomPlayNeverBreaksTheGame) {
     // The walk is only worth something if it reached play and its ends.
     for (const char* screen : {"LevelScreen", "PauseScreen", "CompleteScreen"})
         EXPECT_TRUE(seen.count(screen)) << "the random walk never reached " << screen;
+    EXPECT_TRUE(asserts.empty()) << asserts.size() << " assertion lines, first: " << asserts.front();
+}
+
+// Levels entered straight from the table and played at random from there
+// (the walk from the splash seldom turns the map that far).
+const int kLevelsPlayedDirectly[] = {5, 6, 10, 13};
+
+TEST_F(MonkeyTest, RandomPlayInsideEachLevel) {
+    std::set<std::string> seen;
+    for (int level : kLevelsPlayedDirectly) {
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            boot();
+            director().replaceAllScenes(LevelTable::sceneForLevel(level));
+            std::mt19937 rng(seed * 100 + level);
+            std::uniform_real_distribution<float> x(0, 1024), y(0, 768);
+            std::uniform_int_distribution<int> action(0, 99);
+            for (int i = 0; i < 700; ++i) {
+                const int a = action(rng);
+                if (a < 75) {
+                    tapRef(x(rng), y(rng));
+                } else if (a < 90) {
+                    const float x0 = x(rng), y0 = y(rng);
+                    touchBeginRef(x0, y0);
+                    step(2);
+                    touchMoveRef(x(rng), y(rng));
+                    touchEndRef(x(rng), y(rng));
+                } else if (a < 97) {
+                    touchBeginRef(x(rng), y(rng), 1);
+                    touchBeginRef(x(rng), y(rng), 2);
+                    step(1);
+                    touchEndRef(x(rng), y(rng), 1);
+                    touchEndRef(x(rng), y(rng), 2);
+                } else if (a < 98 && i > 600) {
+                    backKey();  // late, so most runs reach their end first
+                }
+                step(1 + action(rng) % 8);
+                for (Node* n : allNodes())
+                    if (std::string(n->typeName()).find("Screen") != std::string::npos ||
+                        n->getParent() == runningScene())
+                        seen.insert(n->typeName());
+                ASSERT_NE(director().getRunningScene(), nullptr) << "level " << level << " seed " << seed;
+            }
+            advance(2);
+            EXPECT_LE(director().sceneStackSize(), 2u) << "level " << level << " seed " << seed;
+        }
+    }
+    for (const char* name : {"Lv_5_Launch_the_Mouse", "Lv_6_Candy", "Lv_10", "Lv_13_catch_Candy", "CompleteScreen",
+                             "PauseScreen"})
+        EXPECT_TRUE(seen.count(name)) << "the random play never reached " << name;
     EXPECT_TRUE(asserts.empty()) << asserts.size() << " assertion lines, first: " << asserts.front();
 }
 
