@@ -1,12 +1,12 @@
 #include "Lv_5_Launch_the_Mouse.h"
 
 #include <algorithm>
+#include <string>
 
 #include "Globals.h"
 #include "KIVAction.h"
 #include "KIVImage.h"
 #include "KIVSound.h"
-#include "KIVString.h"
 #include "KIVTimer.h"
 #include "ReferenceFrame.h"
 #include "engine/actions/Actions.h"
@@ -141,7 +141,7 @@ void Lv_5_Launch_the_Mouse::fun_CharacterAction(Ref*) {}
 void Lv_5_Launch_the_Mouse::buildAsteroids() {
     // One kind for all ten; every deal shows them as kind 5 all the same.
     const int kind = static_cast<int>(engine::arc4random() % 7 + 1);
-    const std::string picture = KIVString::fetchstring(KIVString::stringWithFormat("L5_Candy_%d.png", kind));
+    const std::string picture = "L5_Candy_" + std::to_string(kind) + ".png";
     for (int i = 0; i < kAsteroidCount; ++i) {
         Sprite* asteroid = KIVImage::imageAdd(picture);
         park(asteroid);
@@ -162,7 +162,8 @@ void Lv_5_Launch_the_Mouse::buildAsteroids() {
 void Lv_5_Launch_the_Mouse::drawNumbers(int n) {
     // One number per decade, so they ascend with the index: 1-9, 10-19, ...
     for (int i = 0; i < n; ++i)
-        m_numbers[i] = i == 0 ? static_cast<int>(engine::arc4random() % 9 + 1) : 10 * i + static_cast<int>(engine::arc4random() % 10);
+        m_numbers[i] = i == 0 ? static_cast<int>(engine::arc4random() % 9 + 1)
+                              : 10 * i + static_cast<int>(engine::arc4random() % 10);
 }
 
 void Lv_5_Launch_the_Mouse::drawSpots() {
@@ -191,7 +192,7 @@ void Lv_5_Launch_the_Mouse::fun_Generate_Numbers() {
         asteroid->setPosition(ref::pt(at.x, at.y));
         asteroid->setScale(0);
         reorderChild(asteroid, kAsteroidZ);
-        m_labels[i]->setString(KIVString::fetchstring(KIVString::stringWithFormat("%d", m_numbers[i])));
+        m_labels[i]->setString(std::to_string(m_numbers[i]));
         asteroid->runAction(ScaleTo::create(0.5f, s));
         // An untapped asteroid of a deal spoilt by a wrong tap still spins:
         // its new spin replaces the old one.
@@ -218,7 +219,8 @@ void Lv_5_Launch_the_Mouse::awaitNextDeal() {
 
 int Lv_5_Launch_the_Mouse::asteroidAt(Vec2 point) const {
     for (int i = 0; i < kAsteroidCount; ++i)
-        if (m_asteroids[i] && m_asteroids[i]->getScale() != 0 && m_asteroids[i]->boundingBox().containsPoint(point))
+        // A shrunk asteroid's empty box still sits on its spot.
+        if (m_asteroids[i]->getScale() != 0 && m_asteroids[i]->boundingBox().containsPoint(point))
             return i;
     return -1;
 }
@@ -277,9 +279,10 @@ void Lv_5_Launch_the_Mouse::vanish(Sprite* asteroid) {
 void Lv_5_Launch_the_Mouse::showFeedback(const char* picture, Vec2 at, float hold) {
     m_feedback->stopAllActions();
     KIVImage::imageChange(m_feedback, picture);
-    m_feedback->runAction(Sequence::create(MoveTo::create(0, at), ScaleTo::create(0, 0), ScaleTo::create(0.2f, ref::s()),
-                                           DelayTime::create(hold), ScaleTo::create(0.1f, 0),
-                                           MoveTo::create(0, ref::pt(kParkedX, kParkedY)), nullptr));
+    m_feedback->runAction(Sequence::create(MoveTo::create(0, at), ScaleTo::create(0, 0),
+                                           ScaleTo::create(0.2f, ref::s()), DelayTime::create(hold),
+                                           ScaleTo::create(0.1f, 0), MoveTo::create(0, ref::pt(kParkedX, kParkedY)),
+                                           nullptr));
 }
 
 void Lv_5_Launch_the_Mouse::fun_ProgressFill() {

@@ -1,6 +1,7 @@
 #include "Lv_6_Candy.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Globals.h"
 #include "KIVButton.h"
@@ -118,7 +119,8 @@ void Lv_6_Candy::buildLevel() {
         m_menus[c] = menu;
         guardUnderHint(menu);
     }
-    for (auto [picture, z] : {std::pair{"Lv6_candy_Table.png", kBeltZ}, std::pair{"Lv6_candy_Table_Back.png", kBeltBackZ}}) {
+    const std::pair<const char*, int> kBelt[] = {{"Lv6_candy_Table.png", kBeltZ}, {"Lv6_candy_Table_Back.png", kBeltBackZ}};
+    for (const auto& [picture, z] : kBelt) {
         Sprite* belt = KIVImage::imageAdd(picture);
         belt->setPosition(ref::pt(kBeltAt.x, kBeltAt.y));
         belt->setScale(ref::sx(), ref::sy());
@@ -181,11 +183,6 @@ Sprite* Lv_6_Candy::candy(int tag) const {
     const int i = tag - kColours[c].firstTag;
     if (i < 0 || i >= static_cast<int>(m_candies[c].size())) return nullptr;
     return m_candies[c][i];
-}
-
-bool Lv_6_Candy::isEaten(int tag) const {
-    const int c = colourIndexOfTag(tag);
-    return c >= 0 && c < kColourCount && m_eaten[c][tag - kColours[c].firstTag];
 }
 
 std::vector<Sprite*> Lv_6_Candy::belt() const {

@@ -124,7 +124,6 @@ private:
     void colourTap(CandyColour colour);
     /// The colour's candy standing at the mouth, or nullptr.
     engine::Sprite* frontCandyOf(CandyColour colour) const;
-    bool isEaten(int tag) const;
     void setButtonsTouchEnabled(bool enabled);
 
     std::array<std::vector<engine::Sprite*>, kColourCount> m_candies;  // borrowed children, never removed
