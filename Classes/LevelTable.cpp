@@ -9,6 +9,8 @@
 #include "Lv_17_Place_the_Mouse.h"
 #include "Lv_1_Pop_the_Mouse.h"
 #include "Lv_3_Paint_the_Mouse.h"
+#include "Lv_5_Launch_the_Mouse.h"
+#include "Lv_6_Candy.h"
 #include "Lv_10.h"
 #include "Lv_13_catch_Candy.h"
 
@@ -32,6 +34,8 @@ const Entry kLevels[] = {
     entryFor<Lv_1_Pop_the_Mouse>(),
     entryFor<FrogFun>(),
     entryFor<Lv_3_Paint_the_Mouse>(),
+    entryFor<Lv_5_Launch_the_Mouse>(),
+    entryFor<Lv_6_Candy>(),
     entryFor<Lv_10>(),
     entryFor<Lv_13_catch_Candy>(),
     entryFor<Lv_17_Place_the_Mouse>(),
