@@ -1,14 +1,11 @@
 #include "WinScreen.h"
 
-#include "Globals.h"
 #include "KIVAction.h"
 #include "KIVButton.h"
 #include "KIVImage.h"
-#include "KIVNavigation.h"
 #include "KIVSound.h"
 #include "KIVTimer.h"
-#include "LevelScreen.h"
-#include "LevelTable.h"
+#include "Navigation.h"
 #include "ReferenceFrame.h"
 #include "engine/services/Log.h"
 
@@ -150,12 +147,10 @@ void WinScreen::fun_replayAction(Ref*) {
 }
 
 void WinScreen::fun_reply(float) {
-    Scene* level = LevelTable::sceneForLevel(Current_Level);
-    if (!level) return;
     if (m_values.replayTransition >= 0)
-        KIVNavigation::presentView(level, m_values.replayTransition, m_values.replaySeconds);
+        Navigation::replayCurrentLevel(m_values.replaySeconds, Navigation::Replace::Top, m_values.replayTransition);
     else
-        KIVNavigation::presentView(level);
+        Navigation::replayCurrentLevel();
 }
 
 void WinScreen::fun_menuAction(Ref*) {
@@ -163,7 +158,7 @@ void WinScreen::fun_menuAction(Ref*) {
     KIVTimer::KIVScheduleOnce(this, schedule_selector(WinScreen::fun_menu), m_values.menuDelay);
 }
 
-void WinScreen::fun_menu(float) { KIVNavigation::presentView(LevelScreen::scene()); }
+void WinScreen::fun_menu(float) { Navigation::toLevelMap(); }
 
 void WinScreen::fun_bgAction(Ref*) {}
 
