@@ -7,6 +7,7 @@
 // Level scenes go here as their units land.
 #include "Lv_1_Pop_the_Mouse.h"
 #include "Lv_3_Paint_the_Mouse.h"
+#include "Lv_11_Fight.h"
 
 namespace LevelTable {
 
@@ -27,6 +28,7 @@ constexpr Entry entryFor() {
 const Entry kLevels[] = {
     entryFor<Lv_1_Pop_the_Mouse>(),
     entryFor<Lv_3_Paint_the_Mouse>(),
+    entryFor<Lv_11_Fight>(),
 };
 
 // Test stand-ins by level number (index n - 1); empty outside tests.
