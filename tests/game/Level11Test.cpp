@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Globals.h"
 #include "KIVNavigation.h"
@@ -34,6 +35,7 @@ struct Level11Test : testing_support::GameFixture {
     }
     void TearDown() override {
         clearLanguageOverride();
+        ScalePixels = 100;
         GameFixture::TearDown();
     }
     /// Enters level 11; hint is L11_Hint at entry (1: the hint does not show).
@@ -105,6 +107,21 @@ TEST_F(Level11Test, SetUpPlacesTheStageTheTwoFightersAndAParkedResult) {
     EXPECT_EQ(resultPicture(), "L11_win_Red_ipohne5.png");
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(level->banner().label(i)->isVisible());
     EXPECT_EQ(level->banner().label(0)->getZOrder(), 26);
+}
+
+TEST_F(Level11Test, TheBoxesFollowTheMiceInTheLayersOwnSpaceUnderTheBannerRoom) {
+    ScalePixels = 88;  // the banner room squeezes the layer about its top edge
+    enter();
+    ASSERT_FLOAT_EQ(level->getScaleY(), 0.88f);
+    tapMouse(kLeft, 2);
+    for (int side : {kLeft, kRight}) {
+        const Vec2 body = mouse(side)->getPosition() + mouse(side)->bodyPosition();
+        const float trail = side == kLeft ? ref::x(20) : 0;  // one step behind
+        EXPECT_NEAR(box(side)->getPositionX(), body.x - trail, kNear) << side;
+        EXPECT_NEAR(box(side)->getPositionY(), body.y, kNear) << side;
+    }
+    EXPECT_EQ(level->redDistance(), int(98.4375f - ref::x(20)));
+    EXPECT_EQ(level->blueDistance(), 98);
 }
 
 TEST_F(Level11Test, TheTapThatClosesTheFirstPlayHintStartsTheClockAndStepsTheMouseUnderIt) {
@@ -264,21 +281,26 @@ TEST_F(Level11Test, AfterATimeOutPauseAndHelpStillAnswerBeneathTheResult) {
     EXPECT_NE(screen<PauseScreen>(), nullptr) << "pause pushes the pause screen";
 }
 
-TEST_F(Level11Test, TwoPlayersTapAtTheSameTime) {
+TEST_F(Level11Test, TwoPlayersTapInOneTouchEvent) {
     enter();
-    GLView::shared().setMultipleTouchEnabled(true);  // what the Java view does on "multitouchon"
+    EXPECT_TRUE(GLView::shared().isMultipleTouchEnabled()) << "the level let the second finger in";
     for (int i = 0; i < 3; ++i) {
-        touchBegin(mouse(kLeft)->convertToWorldSpace(mouse(kLeft)->bodyPosition()), 1);
-        touchBegin(mouse(kRight)->convertToWorldSpace(mouse(kRight)->bodyPosition()), 2);
+        const std::vector<testing_support::TouchAt> fingers = {
+            {1, mouse(kLeft)->convertToWorldSpace(mouse(kLeft)->bodyPosition())},
+            {2, mouse(kRight)->convertToWorldSpace(mouse(kRight)->bodyPosition())}};
+        touchesBegin(fingers);
         step(1);
-        touchEnd(mouse(kLeft)->convertToWorldSpace(mouse(kLeft)->bodyPosition()), 1);
-        touchEnd(mouse(kRight)->convertToWorldSpace(mouse(kRight)->bodyPosition()), 2);
+        touchesEnd(fingers);
         advance(kTapGap);
     }
     EXPECT_NEAR(offset(kLeft), 3 * ref::x(20), kNear);
     EXPECT_NEAR(offset(kRight), -3 * ref::x(20), kNear);
     EXPECT_EQ(audio().playCount("1 ratty.mp3"), 3);
     EXPECT_EQ(audio().playCount("2 ratty.mp3"), 3);
+    backKey();
+    step(1);
+    EXPECT_NE(screen<LevelScreen>(), nullptr);
+    EXPECT_FALSE(GLView::shared().isMultipleTouchEnabled()) << "and shut it out again on leaving";
 }
 
 TEST_F(Level11Test, ReplayCrossFadesToANewFightAtOnceAndMenuLeavesAfterAFifth) {
