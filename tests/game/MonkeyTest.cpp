@@ -6,7 +6,10 @@
 
 #include <random>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "LevelTable.h"
 #include "engine/services/Director.h"
 #include "engine/services/Log.h"
 #include "support/GameFixture.h"
@@ -30,6 +33,45 @@ struct MonkeyTest : GameFixture {
         setLogSink(nullptr);
         GameFixture::TearDown();
     }
+    /// One random move of a child's play, a few frames, and the screens seen.
+    /// With oneEvent, two fingers come down and up together, as two players'.
+    void playOneMove(std::mt19937& rng, std::set<std::string>& seen, bool oneEvent = false) {
+        std::uniform_real_distribution<float> x(0, 1024), y(0, 768);
+        std::uniform_int_distribution<int> action(0, 99);
+        const int a = action(rng);
+        if (a < 60) {
+            tapRef(x(rng), y(rng));
+        } else if (a < 82) {
+            const float x0 = x(rng), y0 = y(rng);
+            touchBeginRef(x0, y0);
+            for (int k = 1; k <= 4; ++k) {
+                step(1);
+                touchMoveRef(x0 + k * (x(rng) - 512) / 4, y0 + k * (y(rng) - 384) / 8);
+            }
+            touchEndRef(x(rng), y(rng));
+        } else if (a < 92 && oneEvent) {
+            const std::vector<testing_support::TouchAt> fingers = {{1, {x(rng), y(rng)}}, {2, {x(rng), y(rng)}}};
+            touchesBeginRef(fingers);
+            step(2);
+            touchesEndRef(fingers);
+        } else if (a < 92) {
+            touchBeginRef(x(rng), y(rng), 1);
+            touchBeginRef(x(rng), y(rng), 2);
+            step(2);
+            touchEndRef(x(rng), y(rng), 2);
+            touchEndRef(x(rng), y(rng), 1);
+        } else if (a < 93) {
+            backKey();
+        } else if (a < 94) {
+            background();
+            step(5);
+            foreground();
+        }
+        step(1 + action(rng) % 8);
+        for (Node* n : allNodes())
+            if (std::string(n->typeName()).find("Screen") != std::string::npos || n->getParent() == runningScene())
+                seen.insert(n->typeName());
+    }
 };
 
 TEST_F(MonkeyTest, RandomPlayNeverBreaksTheGame) {
@@ -37,37 +79,8 @@ TEST_F(MonkeyTest, RandomPlayNeverBreaksTheGame) {
     for (unsigned seed = 1; seed <= 8; ++seed) {
         boot();
         std::mt19937 rng(seed);
-        std::uniform_real_distribution<float> x(0, 1024), y(0, 768);
-        std::uniform_int_distribution<int> action(0, 99);
         for (int i = 0; i < 1500; ++i) {  // a couple of minutes of play
-            const int a = action(rng);
-            if (a < 60) {
-                tapRef(x(rng), y(rng));
-            } else if (a < 82) {
-                const float x0 = x(rng), y0 = y(rng);
-                touchBeginRef(x0, y0);
-                for (int k = 1; k <= 4; ++k) {
-                    step(1);
-                    touchMoveRef(x0 + k * (x(rng) - 512) / 4, y0 + k * (y(rng) - 384) / 8);
-                }
-                touchEndRef(x(rng), y(rng));
-            } else if (a < 92) {
-                touchBeginRef(x(rng), y(rng), 1);
-                touchBeginRef(x(rng), y(rng), 2);
-                step(2);
-                touchEndRef(x(rng), y(rng), 2);
-                touchEndRef(x(rng), y(rng), 1);
-            } else if (a < 93) {
-                backKey();
-            } else if (a < 94) {
-                background();
-                step(5);
-                foreground();
-            }
-            step(1 + action(rng) % 8);
-            for (Node* n : allNodes())
-                if (std::string(n->typeName()).find("Screen") != std::string::npos || n->getParent() == runningScene())
-                    seen.insert(n->typeName());
+            playOneMove(rng, seen);
             ASSERT_NE(director().getRunningScene(), nullptr) << "seed " << seed << " step " << i;
         }
         advance(2);
@@ -76,6 +89,27 @@ TEST_F(MonkeyTest, RandomPlayNeverBreaksTheGame) {
     // The walk is only worth something if it reached play and its ends.
     for (const char* screen : {"LevelScreen", "PauseScreen", "CompleteScreen"})
         EXPECT_TRUE(seen.count(screen)) << "the random walk never reached " << screen;
+    EXPECT_TRUE(asserts.empty()) << asserts.size() << " assertion lines, first: " << asserts.front();
+}
+
+// Random play from inside each level of the table, which the walk from the
+// splash seldom reaches.
+TEST_F(MonkeyTest, RandomPlayInsideEveryBuiltLevelNeverBreaksIt) {
+    for (int n : LevelTable::builtLevels()) {
+        boot();
+        director().replaceAllScenes(LevelTable::sceneForLevel(n));
+        step(1);
+        const std::string level = runningScene()->getChildren().front()->typeName();
+        std::set<std::string> seen;
+        std::mt19937 rng(100 + n);
+        for (int i = 0; i < 600; ++i) {
+            playOneMove(rng, seen, true);
+            ASSERT_NE(director().getRunningScene(), nullptr) << "level " << n << " step " << i;
+        }
+        EXPECT_TRUE(seen.count(level)) << level;
+        advance(2);
+        EXPECT_LE(director().sceneStackSize(), 2u) << "level " << n;
+    }
     EXPECT_TRUE(asserts.empty()) << asserts.size() << " assertion lines, first: " << asserts.front();
 }
 
