@@ -26,10 +26,7 @@ namespace {
 
 #if WHISKERBY_HAS_GAME
 
-std::string scriptPath(const char* name) {
-    std::string here = __FILE__;
-    return here.substr(0, here.rfind('/')) + "/../../app/scripts/" + name;
-}
+std::string scriptPath(const char* name) { return std::string(WHISKERBY_SCRIPTS_DIR) + "/" + name; }
 
 template <class T>
 T* find(Node* node) {
