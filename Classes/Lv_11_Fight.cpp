@@ -167,9 +167,10 @@ void Lv_11_Fight::ringOut(int loser, Vec2 loserStart) {
     // pause and help away.
     topPanel().setButtonsTouchEnabled(false);
     if (!decide()) return;
-    const bool raiseBanner = !m_bannerFlag;
+    announce(kSides[1 - loser].wins, kRingOutScreenDelay);
+    if (m_bannerFlag) return;
     m_bannerFlag = true;
-    announce(kSides[1 - loser].wins, kRingOutScreenDelay, raiseBanner ? kRingOutBannerDelay : -1);
+    KIVTimer::KIVScheduleOnce(this, schedule_selector(Lv_11_Fight::fun_1SecPlusAction), kRingOutBannerDelay);
 }
 
 void Lv_11_Fight::endLevel() {
@@ -181,14 +182,13 @@ void Lv_11_Fight::endLevel() {
     const int blue = blueDistance();
     log("blue = %d", blue);
     if (!decide()) return;
-    announce(judge(red, blue), 0, kTimeOutBannerDelay);
+    announce(judge(red, blue), 0);
+    KIVTimer::KIVScheduleOnce(this, schedule_selector(Lv_11_Fight::fun_1SecPlusAction), kTimeOutBannerDelay);
 }
 
-void Lv_11_Fight::announce(DuelResult result, float screenDelay, float bannerDelay) {
+void Lv_11_Fight::announce(DuelResult result, float screenDelay) {
     m_banner.setResult(result);
     if (m_winScreen) m_winScreen->showResult(result, screenDelay);
-    if (bannerDelay >= 0)
-        KIVTimer::KIVScheduleOnce(this, schedule_selector(Lv_11_Fight::fun_1SecPlusAction), bannerDelay);
 }
 
 DuelResult Lv_11_Fight::judge(int red, int blue) {

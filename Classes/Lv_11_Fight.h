@@ -88,7 +88,8 @@ private:
     void tapFighter(int side);
     void placeBox(int side);
     void ringOut(int loser, engine::Vec2 loserStart);
-    void announce(DuelResult result, float screenDelay, float bannerDelay);
+    /// The result's banner text and picture; the result layer in after screenDelay.
+    void announce(DuelResult result, float screenDelay);
 
     Fighter m_fighters[2];
     engine::RefPtr<WinScreen> m_winScreen;
