@@ -7,7 +7,9 @@
 // Level scenes go here as their units land.
 #include "Lv_1_Pop_the_Mouse.h"
 #include "Lv_3_Paint_the_Mouse.h"
+#include "Lv_10.h"
 #include "Lv_11_Fight.h"
+#include "Lv_13_catch_Candy.h"
 
 namespace LevelTable {
 
@@ -28,7 +30,9 @@ constexpr Entry entryFor() {
 const Entry kLevels[] = {
     entryFor<Lv_1_Pop_the_Mouse>(),
     entryFor<Lv_3_Paint_the_Mouse>(),
+    entryFor<Lv_10>(),
     entryFor<Lv_11_Fight>(),
+    entryFor<Lv_13_catch_Candy>(),
 };
 
 // Test stand-ins by level number (index n - 1); empty outside tests.

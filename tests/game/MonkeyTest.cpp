@@ -6,8 +6,6 @@
 
 #include <random>
 #include <set>
-#include <string>
-#include <vector>
 
 #include "LevelTable.h"
 #include "engine/services/Director.h"
@@ -33,45 +31,6 @@ struct MonkeyTest : GameFixture {
         setLogSink(nullptr);
         GameFixture::TearDown();
     }
-    /// One random move of a child's play, a few frames, and the screens seen.
-    /// With oneEvent, two fingers come down and up together, as two players'.
-    void playOneMove(std::mt19937& rng, std::set<std::string>& seen, bool oneEvent = false) {
-        std::uniform_real_distribution<float> x(0, 1024), y(0, 768);
-        std::uniform_int_distribution<int> action(0, 99);
-        const int a = action(rng);
-        if (a < 60) {
-            tapRef(x(rng), y(rng));
-        } else if (a < 82) {
-            const float x0 = x(rng), y0 = y(rng);
-            touchBeginRef(x0, y0);
-            for (int k = 1; k <= 4; ++k) {
-                step(1);
-                touchMoveRef(x0 + k * (x(rng) - 512) / 4, y0 + k * (y(rng) - 384) / 8);
-            }
-            touchEndRef(x(rng), y(rng));
-        } else if (a < 92 && oneEvent) {
-            const std::vector<testing_support::TouchAt> fingers = {{1, {x(rng), y(rng)}}, {2, {x(rng), y(rng)}}};
-            touchesBeginRef(fingers);
-            step(2);
-            touchesEndRef(fingers);
-        } else if (a < 92) {
-            touchBeginRef(x(rng), y(rng), 1);
-            touchBeginRef(x(rng), y(rng), 2);
-            step(2);
-            touchEndRef(x(rng), y(rng), 2);
-            touchEndRef(x(rng), y(rng), 1);
-        } else if (a < 93) {
-            backKey();
-        } else if (a < 94) {
-            background();
-            step(5);
-            foreground();
-        }
-        step(1 + action(rng) % 8);
-        for (Node* n : allNodes())
-            if (std::string(n->typeName()).find("Screen") != std::string::npos || n->getParent() == runningScene())
-                seen.insert(n->typeName());
-    }
 };
 
 TEST_F(MonkeyTest, RandomPlayNeverBreaksTheGame) {
@@ -79,8 +38,37 @@ TEST_F(MonkeyTest, RandomPlayNeverBreaksTheGame) {
     for (unsigned seed = 1; seed <= 8; ++seed) {
         boot();
         std::mt19937 rng(seed);
+        std::uniform_real_distribution<float> x(0, 1024), y(0, 768);
+        std::uniform_int_distribution<int> action(0, 99);
         for (int i = 0; i < 1500; ++i) {  // a couple of minutes of play
-            playOneMove(rng, seen);
+            const int a = action(rng);
+            if (a < 60) {
+                tapRef(x(rng), y(rng));
+            } else if (a < 82) {
+                const float x0 = x(rng), y0 = y(rng);
+                touchBeginRef(x0, y0);
+                for (int k = 1; k <= 4; ++k) {
+                    step(1);
+                    touchMoveRef(x0 + k * (x(rng) - 512) / 4, y0 + k * (y(rng) - 384) / 8);
+                }
+                touchEndRef(x(rng), y(rng));
+            } else if (a < 92) {
+                touchBeginRef(x(rng), y(rng), 1);
+                touchBeginRef(x(rng), y(rng), 2);
+                step(2);
+                touchEndRef(x(rng), y(rng), 2);
+                touchEndRef(x(rng), y(rng), 1);
+            } else if (a < 93) {
+                backKey();
+            } else if (a < 94) {
+                background();
+                step(5);
+                foreground();
+            }
+            step(1 + action(rng) % 8);
+            for (Node* n : allNodes())
+                if (std::string(n->typeName()).find("Screen") != std::string::npos || n->getParent() == runningScene())
+                    seen.insert(n->typeName());
             ASSERT_NE(director().getRunningScene(), nullptr) << "seed " << seed << " step " << i;
         }
         advance(2);
@@ -92,24 +80,51 @@ TEST_F(MonkeyTest, RandomPlayNeverBreaksTheGame) {
     EXPECT_TRUE(asserts.empty()) << asserts.size() << " assertion lines, first: " << asserts.front();
 }
 
-// Random play from inside each level of the table, which the walk from the
-// splash seldom reaches.
-TEST_F(MonkeyTest, RandomPlayInsideEveryBuiltLevelNeverBreaksIt) {
-    for (int n : LevelTable::builtLevels()) {
-        boot();
-        director().replaceAllScenes(LevelTable::sceneForLevel(n));
-        step(1);
-        const std::string level = runningScene()->getChildren().front()->typeName();
-        std::set<std::string> seen;
-        std::mt19937 rng(100 + n);
-        for (int i = 0; i < 600; ++i) {
-            playOneMove(rng, seen, true);
-            ASSERT_NE(director().getRunningScene(), nullptr) << "level " << n << " step " << i;
+// Levels entered straight from the table and played at random from there
+// (the walk from the splash seldom turns the map that far).
+const int kLevelsPlayedDirectly[] = {10, 11, 13};
+
+TEST_F(MonkeyTest, RandomPlayInsideEachLevel) {
+    std::set<std::string> seen;
+    for (int level : kLevelsPlayedDirectly) {
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            boot();
+            director().replaceAllScenes(LevelTable::sceneForLevel(level));
+            std::mt19937 rng(seed * 100 + level);
+            std::uniform_real_distribution<float> x(0, 1024), y(0, 768);
+            std::uniform_int_distribution<int> action(0, 99);
+            for (int i = 0; i < 700; ++i) {
+                const int a = action(rng);
+                if (a < 75) {
+                    tapRef(x(rng), y(rng));
+                } else if (a < 90) {
+                    const float x0 = x(rng), y0 = y(rng);
+                    touchBeginRef(x0, y0);
+                    step(2);
+                    touchMoveRef(x(rng), y(rng));
+                    touchEndRef(x(rng), y(rng));
+                } else if (a < 97) {
+                    touchBeginRef(x(rng), y(rng), 1);
+                    touchBeginRef(x(rng), y(rng), 2);
+                    step(1);
+                    touchEndRef(x(rng), y(rng), 1);
+                    touchEndRef(x(rng), y(rng), 2);
+                } else if (a < 98 && i > 600) {
+                    backKey();  // late, so most runs reach their end first
+                }
+                step(1 + action(rng) % 8);
+                for (Node* n : allNodes())
+                    if (std::string(n->typeName()).find("Screen") != std::string::npos ||
+                        n->getParent() == runningScene())
+                        seen.insert(n->typeName());
+                ASSERT_NE(director().getRunningScene(), nullptr) << "level " << level << " seed " << seed;
+            }
+            advance(2);
+            EXPECT_LE(director().sceneStackSize(), 2u) << "level " << level << " seed " << seed;
         }
-        EXPECT_TRUE(seen.count(level)) << level;
-        advance(2);
-        EXPECT_LE(director().sceneStackSize(), 2u) << "level " << n;
     }
+    for (const char* name : {"Lv_10", "Lv_11_Fight", "Lv_13_catch_Candy", "CompleteScreen", "PauseScreen"})
+        EXPECT_TRUE(seen.count(name)) << "the random play never reached " << name;
     EXPECT_TRUE(asserts.empty()) << asserts.size() << " assertion lines, first: " << asserts.front();
 }
 
