@@ -66,11 +66,13 @@ public:
     }
     void ownButtonAction(engine::Ref*) { ++ownPresses; }
     void countFrame(float) { ++framesCounted; }
+    void call_advertisement(float) override { ++advertisementCalls; }
 
     engine::Sprite* runner = nullptr;  // borrowed: a child of this layer
     engine::Menu* ownMenu = nullptr;   // borrowed: a child of this layer
     int ownPresses = 0;
     int framesCounted = 0;
+    int advertisementCalls = 0;
     // What the store and the globals said once the best score was handled.
     bool bestHandled = false;
     std::string storedAtBest;
