@@ -8,6 +8,7 @@
 #include "Lv_1_Pop_the_Mouse.h"
 #include "Lv_3_Paint_the_Mouse.h"
 #include "Lv_7_Build_with_Mouse.h"
+#include "Lv_8_Treat_the_Mouse.h"
 
 namespace LevelTable {
 
@@ -29,6 +30,7 @@ const Entry kLevels[] = {
     entryFor<Lv_1_Pop_the_Mouse>(),
     entryFor<Lv_3_Paint_the_Mouse>(),
     entryFor<Lv_7_Build_with_Mouse>(),
+    entryFor<Lv_8_Treat_the_Mouse>(),
 };
 
 // Test stand-ins by level number (index n - 1); empty outside tests.
