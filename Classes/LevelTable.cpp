@@ -9,6 +9,7 @@
 #include "Lv_3_Paint_the_Mouse.h"
 #include "Lv_7_Build_with_Mouse.h"
 #include "Lv_8_Treat_the_Mouse.h"
+#include "Lv_9_Leap_the_Mouse.h"
 
 namespace LevelTable {
 
@@ -31,6 +32,7 @@ const Entry kLevels[] = {
     entryFor<Lv_3_Paint_the_Mouse>(),
     entryFor<Lv_7_Build_with_Mouse>(),
     entryFor<Lv_8_Treat_the_Mouse>(),
+    entryFor<Lv_9_Leap_the_Mouse>(),
 };
 
 // Test stand-ins by level number (index n - 1); empty outside tests.
