@@ -7,6 +7,9 @@
 #include <random>
 #include <set>
 
+#include "Globals.h"
+#include "LevelFrame.h"
+#include "LevelTable.h"
 #include "engine/services/Director.h"
 #include "engine/services/Log.h"
 #include "support/GameFixture.h"
@@ -76,6 +79,66 @@ TEST_F(MonkeyTest, RandomPlayNeverBreaksTheGame) {
     // The walk is only worth something if it reached play and its ends.
     for (const char* screen : {"LevelScreen", "PauseScreen", "CompleteScreen"})
         EXPECT_TRUE(seen.count(screen)) << "the random walk never reached " << screen;
+    EXPECT_TRUE(asserts.empty()) << asserts.size() << " assertion lines, first: " << asserts.front();
+}
+
+// Every built level, entered straight from the table (with and without its
+// first-play hint) and played at random to its end, again and again; a tap
+// that leaves the level (the panel's buttons) is followed by a
+// fresh entry; the pause screen is left with Play.
+TEST_F(MonkeyTest, RandomPlayInsideEveryBuiltLevel) {
+    boot();
+    int walked = 0;
+    for (int n = 1; n <= LevelTable::kLevelCount; ++n) {
+        if (!LevelTable::hasLevel(n)) continue;
+        ++walked;
+        int ends = 0;
+        for (unsigned seed = 1; seed <= 2; ++seed) {
+            std::mt19937 rng(seed * 100 + n);
+            std::uniform_real_distribution<float> x(0, 1024), y(0, 768);
+            std::uniform_int_distribution<int> action(0, 99);
+            if (int* hint = levelHint(n)) *hint = int(seed % 2);
+            director().replaceAllScenes(LevelTable::sceneForLevel(n));
+            step(1);
+            for (int i = 0; i < 700; ++i) {
+                const int a = action(rng);
+                if (a < 70) {
+                    tapRef(x(rng), y(rng));
+                } else if (a < 90) {
+                    const float x0 = x(rng), y0 = y(rng);
+                    touchBeginRef(x0, y0);
+                    step(2);
+                    touchMoveRef(x(rng), y(rng));
+                    touchEndRef(x(rng), y(rng));
+                } else if (a < 98) {
+                    touchBeginRef(x(rng), y(rng), 1);
+                    touchBeginRef(x(rng), y(rng), 2);
+                    step(1);
+                    touchEndRef(x(rng), y(rng), 2);
+                    touchEndRef(x(rng), y(rng), 1);
+                }
+                step(1 + action(rng) % 8);
+                ASSERT_NE(director().getRunningScene(), nullptr) << "level " << n << " step " << i;
+                if (director().sceneStackSize() > 1) {  // the pause screen: play on
+                    Game_pause = 0;
+                    director().popScene();
+                    step(1);
+                }
+                auto* level = screen<LevelFrame>();
+                if (level && level->hasEnded()) {
+                    ++ends;
+                    step(30);
+                }
+                if (!level || level->hasEnded()) {
+                    Game_pause = 0;
+                    director().replaceAllScenes(LevelTable::sceneForLevel(n));
+                    step(1);
+                }
+            }
+        }
+        EXPECT_GE(ends, 1) << "level " << n << " never reached its end";
+    }
+    EXPECT_GE(walked, 3);
     EXPECT_TRUE(asserts.empty()) << asserts.size() << " assertion lines, first: " << asserts.front();
 }
 
