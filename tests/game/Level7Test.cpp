@@ -275,6 +275,18 @@ TEST_F(Level7Test, APauseOrHelpTapWhileAFloorHangsAlsoDropsIt) {
     Game_pause = 0;
 }
 
+TEST_F(Level7Test, TheTapThatClosesTheFirstPlayHintIsTheFirstDrop) {
+    enter(0);
+    ASSERT_TRUE(level->hintOverlay().isShown());
+    EXPECT_EQ(L7_Hint, 1);
+    EXPECT_FALSE(level->topPanel().pauseMenu()->isTouchEnabled());
+    tapRef(512, 420);
+    EXPECT_FALSE(level->hintOverlay().isShown());
+    EXPECT_FALSE(level->isHanging());
+    EXPECT_TRUE(level->clockStarted());
+    EXPECT_TRUE(level->topPanel().pauseMenu()->isTouchEnabled());
+}
+
 TEST_F(Level7Test, TheCleanUpTakesOnlyBlocksFarBelowAndItsMarkPassesOnlyGoneTags) {
     enter();
     dropAt(2000);  // a miss: eight blocks fall to -250 while the ground stays
