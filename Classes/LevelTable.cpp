@@ -10,6 +10,8 @@
 #include "Lv_7_Build_with_Mouse.h"
 #include "Lv_8_Treat_the_Mouse.h"
 #include "Lv_9_Leap_the_Mouse.h"
+#include "Lv_10.h"
+#include "Lv_13_catch_Candy.h"
 
 namespace LevelTable {
 
@@ -33,6 +35,8 @@ const Entry kLevels[] = {
     entryFor<Lv_7_Build_with_Mouse>(),
     entryFor<Lv_8_Treat_the_Mouse>(),
     entryFor<Lv_9_Leap_the_Mouse>(),
+    entryFor<Lv_10>(),
+    entryFor<Lv_13_catch_Candy>(),
 };
 
 // Test stand-ins by level number (index n - 1); empty outside tests.

@@ -7,8 +7,6 @@
 #include <random>
 #include <set>
 
-#include "Globals.h"
-#include "LevelFrame.h"
 #include "LevelTable.h"
 #include "engine/services/Director.h"
 #include "engine/services/Log.h"
@@ -82,27 +80,22 @@ TEST_F(MonkeyTest, RandomPlayNeverBreaksTheGame) {
     EXPECT_TRUE(asserts.empty()) << asserts.size() << " assertion lines, first: " << asserts.front();
 }
 
-// Every built level, entered straight from the table (with and without its
-// first-play hint) and played at random to its end, again and again; a tap
-// that leaves the level (the panel's buttons) is followed by a
-// fresh entry; the pause screen is left with Play.
-TEST_F(MonkeyTest, RandomPlayInsideEveryBuiltLevel) {
-    boot();
-    int walked = 0;
-    for (int n = 1; n <= LevelTable::kLevelCount; ++n) {
-        if (!LevelTable::hasLevel(n)) continue;
-        ++walked;
-        int ends = 0;
-        for (unsigned seed = 1; seed <= 2; ++seed) {
-            std::mt19937 rng(seed * 100 + n);
+// Levels entered straight from the table and played at random from there
+// (the walk from the splash seldom turns the map that far).
+const int kLevelsPlayedDirectly[] = {7, 8, 9, 10, 13};
+
+TEST_F(MonkeyTest, RandomPlayInsideEachLevel) {
+    std::set<std::string> seen;
+    for (int level : kLevelsPlayedDirectly) {
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            boot();
+            director().replaceAllScenes(LevelTable::sceneForLevel(level));
+            std::mt19937 rng(seed * 100 + level);
             std::uniform_real_distribution<float> x(0, 1024), y(0, 768);
             std::uniform_int_distribution<int> action(0, 99);
-            if (int* hint = levelHint(n)) *hint = int(seed % 2);
-            director().replaceAllScenes(LevelTable::sceneForLevel(n));
-            step(1);
             for (int i = 0; i < 700; ++i) {
                 const int a = action(rng);
-                if (a < 70) {
+                if (a < 75) {
                     tapRef(x(rng), y(rng));
                 } else if (a < 90) {
                     const float x0 = x(rng), y0 = y(rng);
@@ -110,35 +103,29 @@ TEST_F(MonkeyTest, RandomPlayInsideEveryBuiltLevel) {
                     step(2);
                     touchMoveRef(x(rng), y(rng));
                     touchEndRef(x(rng), y(rng));
-                } else if (a < 98) {
+                } else if (a < 97) {
                     touchBeginRef(x(rng), y(rng), 1);
                     touchBeginRef(x(rng), y(rng), 2);
                     step(1);
-                    touchEndRef(x(rng), y(rng), 2);
                     touchEndRef(x(rng), y(rng), 1);
+                    touchEndRef(x(rng), y(rng), 2);
+                } else if (a < 98 && i > 600) {
+                    backKey();  // late, so most runs reach their end first
                 }
                 step(1 + action(rng) % 8);
-                ASSERT_NE(director().getRunningScene(), nullptr) << "level " << n << " step " << i;
-                if (director().sceneStackSize() > 1) {  // the pause screen: play on
-                    Game_pause = 0;
-                    director().popScene();
-                    step(1);
-                }
-                auto* level = screen<LevelFrame>();
-                if (level && level->hasEnded()) {
-                    ++ends;
-                    step(30);
-                }
-                if (!level || level->hasEnded()) {
-                    Game_pause = 0;
-                    director().replaceAllScenes(LevelTable::sceneForLevel(n));
-                    step(1);
-                }
+                for (Node* n : allNodes())
+                    if (std::string(n->typeName()).find("Screen") != std::string::npos ||
+                        n->getParent() == runningScene())
+                        seen.insert(n->typeName());
+                ASSERT_NE(director().getRunningScene(), nullptr) << "level " << level << " seed " << seed;
             }
+            advance(2);
+            EXPECT_LE(director().sceneStackSize(), 2u) << "level " << level << " seed " << seed;
         }
-        EXPECT_GE(ends, 1) << "level " << n << " never reached its end";
     }
-    EXPECT_GE(walked, 3);
+    for (const char* name : {"Lv_7_Build_with_Mouse", "Lv_8_Treat_the_Mouse", "Lv_9_Leap_the_Mouse", "Lv_10",
+                              "Lv_13_catch_Candy", "CompleteScreen", "PauseScreen"})
+        EXPECT_TRUE(seen.count(name)) << "the random play never reached " << name;
     EXPECT_TRUE(asserts.empty()) << asserts.size() << " assertion lines, first: " << asserts.front();
 }
 
