@@ -70,6 +70,8 @@ void LevelFrame::buildLevel() {
 void LevelFrame::finishSetUp() {
     if (m_config.multiTouch) switchMultiTouch(true);
     demoClass::KIVPromotion_ShowHomeScreenPopup(false);
+    if (m_config.advertisementHook)
+        KIVTimer::KIVScheduleOnce(this, schedule_selector(LevelFrame::call_advertisement), kAdvertisementDelay);
     if (m_config.endLog) log("%s", m_config.endLog);
     ScaleMyView_Init();
     schedule(schedule_selector(LevelFrame::ScaleMyView));

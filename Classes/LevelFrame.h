@@ -123,6 +123,10 @@ public:
     virtual void fun_1SecPlusAction(float dt);
     void ScaleMyView_Init();
     void ScaleMyView(float dt);
+    /// The advertisement hook, once, kAdvertisementDelay after set-up when
+    /// the values ask for it. It asks the platform for nothing.
+    virtual void call_advertisement(float) {}
+    static constexpr float kAdvertisementDelay = 1.0f;
 
     /// Back key: Game_pause = 0 when the values say so, then the level map
     /// at once, no transition; logs "Tested OK".

@@ -11,6 +11,9 @@
 #include "Lv_3_Paint_the_Mouse.h"
 #include "Lv_5_Launch_the_Mouse.h"
 #include "Lv_6_Candy.h"
+#include "Lv_7_Build_with_Mouse.h"
+#include "Lv_8_Treat_the_Mouse.h"
+#include "Lv_9_Leap_the_Mouse.h"
 #include "Lv_10.h"
 #include "Lv_11_Fight.h"
 #include "Lv_13_catch_Candy.h"
@@ -37,6 +40,9 @@ const Entry kLevels[] = {
     entryFor<Lv_3_Paint_the_Mouse>(),
     entryFor<Lv_5_Launch_the_Mouse>(),
     entryFor<Lv_6_Candy>(),
+    entryFor<Lv_7_Build_with_Mouse>(),
+    entryFor<Lv_8_Treat_the_Mouse>(),
+    entryFor<Lv_9_Leap_the_Mouse>(),
     entryFor<Lv_10>(),
     entryFor<Lv_11_Fight>(),
     entryFor<Lv_13_catch_Candy>(),

@@ -210,6 +210,20 @@ TEST_F(LevelFrameTest, AnEndThatStopsEverySelectorStopsTheLevelsOwnToo) {
     EXPECT_TRUE(level->topPanel().helpMenu()->isTouchEnabled());
 }
 
+TEST_F(LevelFrameTest, TheAdvertisementHookRunsOnceASecondAfterSetUpWhenAskedFor) {
+    for (bool hook : {false, true}) {
+        LevelConfig values = frameTestValues();
+        values.advertisementHook = hook;
+        FrameTestLevel* level = enter(values);
+        advance(0.9f);
+        EXPECT_EQ(level->advertisementCalls, 0) << hook;
+        advance(0.2f);
+        EXPECT_EQ(level->advertisementCalls, hook ? 1 : 0) << hook;
+        advance(3.f);
+        EXPECT_EQ(level->advertisementCalls, hook ? 1 : 0) << "once only";
+    }
+}
+
 // The stored best is written as text first ("07"): a write by the level
 // turns it into the plain integer "9", so an untouched store shows "07".
 struct BestCase {
