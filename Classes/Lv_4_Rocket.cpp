@@ -344,6 +344,8 @@ void Lv_4_Rocket::buildFlightButtons() {
     };
     m_leftItem = button("L4_left.png", menu_selector(Lv_4_Rocket::fun_btn_LeftAction), 140, m_leftMenu);
     m_rightItem = button("L4_Right.png", menu_selector(Lv_4_Rocket::fun_btn_RightAction), 884, m_rightMenu);
+    switchOffAtEnd(m_leftMenu);
+    switchOffAtEnd(m_rightMenu);
 }
 
 Sprite* Lv_4_Rocket::bubble(int index) const {
@@ -433,7 +435,7 @@ void Lv_4_Rocket::fun_StartGame() {
 Vec2 Lv_4_Rocket::inLevelSpace(const Node* child) const {
     // Through the world layer and the level layer, so the banner room's
     // scale of the level takes nothing from the test.
-    return convertToNodeSpace(m_world->convertToWorldSpace(child->getPosition()));
+    return toLevelSpace(m_world->convertToWorldSpace(child->getPosition()));
 }
 
 void Lv_4_Rocket::fun_Check_Cheeze_Intersect(float) {
@@ -496,10 +498,6 @@ void Lv_4_Rocket::onExit() {
 
 void Lv_4_Rocket::onLevelEnd() { stopFlightSound(); }
 
-void Lv_4_Rocket::onBestScoreStored() {
-    m_leftMenu->setTouchEnabled(false);
-    m_rightMenu->setTouchEnabled(false);
-}
 
 // --- touches ------------------------------------------------------------------------------------
 

@@ -102,8 +102,6 @@ protected:
     /// frame's bonus label, panel and hint.
     void buildLevel() override;
     void onLevelEnd() override;
-    /// The flight buttons go off with the pause button.
-    void onBestScoreStored() override;
 
 private:
     void buildWorld();
