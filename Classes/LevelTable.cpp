@@ -8,6 +8,7 @@
 #include "Lv_1_Pop_the_Mouse.h"
 #include "Lv_3_Paint_the_Mouse.h"
 #include "Lv_4_Rocket.h"
+#include "Lv_12_DoubleTap.h"
 
 namespace LevelTable {
 
@@ -29,6 +30,7 @@ const Entry kLevels[] = {
     entryFor<Lv_1_Pop_the_Mouse>(),
     entryFor<Lv_3_Paint_the_Mouse>(),
     entryFor<Lv_4_Rocket>(),
+    entryFor<Lv_12_DoubleTap>(),
 };
 
 // Test stand-ins by level number (index n - 1); empty outside tests.
