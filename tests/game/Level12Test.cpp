@@ -54,8 +54,6 @@ struct Level12Test : testing_support::GameFixture {
         step(1);
         level = screen<Lv_12_DoubleTap>();
         ASSERT_NE(level, nullptr);
-        // The desktop view takes one finger unless the game's switch reached it.
-        GLView::shared().setMultipleTouchEnabled(true);
     }
     Character* mouse(int tag) const { return level->mouse(tag); }
     /// Where mouse `tag`'s body stands on screen (design points).
@@ -117,7 +115,7 @@ TEST_F(Level12Test, SetUpPlacesStageZeroOfTwoBlueAndTwoGreenMice) {
 }
 
 TEST_F(Level12Test, OnlyTwoDifferentSameColourMiceHeldAtOncePop) {
-    enum class Play { HeldTogether, BlueThenGreen, TwoFingersOnOne, OneReportedTwice, TouchLiftTouch, Cancel, ThirdFinger };
+    enum class Play { HeldTogether, InOneEvent, BlueThenGreen, TwoFingersOnOne, OneReportedTwice, TouchLiftTouch, Cancel, ThirdFinger };
     struct PairCase {
         const char* what;
         Play play;
@@ -125,6 +123,7 @@ TEST_F(Level12Test, OnlyTwoDifferentSameColourMiceHeldAtOncePop) {
     };
     const PairCase kCases[] = {
         {"two blue mice held together", Play::HeldTogether, 2},
+        {"two fingers landing in one event", Play::InOneEvent, 2},
         {"a blue mouse, then a green one", Play::BlueThenGreen, 0},
         {"two fingers on one mouse", Play::TwoFingersOnOne, 0},
         {"one mouse reporting itself twice", Play::OneReportedTwice, 0},
@@ -141,6 +140,11 @@ TEST_F(Level12Test, OnlyTwoDifferentSameColourMiceHeldAtOncePop) {
                 touchBegin(b0, 1);
                 touchBegin(b1, 2);
                 touchEnd(b1, 2);
+                break;
+            case Play::InOneEvent:
+                touchesBegin({{1, b0}, {2, b1}});
+                EXPECT_TRUE(L12_point2.distance(b0) < 0.01f || L12_point2.distance(b1) < 0.01f) << c.what;
+                touchesEnd({{1, b0}, {2, b1}});
                 break;
             case Play::BlueThenGreen:
                 touchBegin(b0, 1);
@@ -292,11 +296,14 @@ TEST_F(Level12Test, MultiTouchIsOnWhileTheLevelIsOnScreen) {
         for (const auto& call : javaCalls()) n += call.method == method;
         return n;
     };
+    GLView::shared().setMultipleTouchEnabled(false);
     enter();
     EXPECT_EQ(count("multitouchon"), 1);
+    EXPECT_TRUE(GLView::shared().isMultipleTouchEnabled());
     backKey();
     step(2);
     EXPECT_EQ(count("multitouchoff"), 1);
+    EXPECT_FALSE(GLView::shared().isMultipleTouchEnabled());
 }
 
 }  // namespace
