@@ -8,7 +8,9 @@
 #include "Lv_1_Pop_the_Mouse.h"
 #include "Lv_3_Paint_the_Mouse.h"
 #include "Lv_4_Rocket.h"
+#include "Lv_10.h"
 #include "Lv_12_DoubleTap.h"
+#include "Lv_13_catch_Candy.h"
 
 namespace LevelTable {
 
@@ -30,7 +32,9 @@ const Entry kLevels[] = {
     entryFor<Lv_1_Pop_the_Mouse>(),
     entryFor<Lv_3_Paint_the_Mouse>(),
     entryFor<Lv_4_Rocket>(),
+    entryFor<Lv_10>(),
     entryFor<Lv_12_DoubleTap>(),
+    entryFor<Lv_13_catch_Candy>(),
 };
 
 // Test stand-ins by level number (index n - 1); empty outside tests.

@@ -83,15 +83,65 @@ TEST_F(MonkeyTest, RandomPlayNeverBreaksTheGame) {
     EXPECT_TRUE(asserts.empty()) << asserts.size() << " assertion lines, first: " << asserts.front();
 }
 
-// Levels walked one by one from the level table, on top of the walk from the
-// splash: one line per built level.
-const int kLevelsWalked[] = {
-    4,
-    12,  // two fingers
-};
+// Levels entered straight from the table and played at random from there
+// (the walk from the splash seldom turns the map that far).
+const int kLevelsPlayedDirectly[] = {4, 10, 12, 13};
 
 TEST_F(MonkeyTest, RandomPlayInsideEachLevel) {
-    for (int n : kLevelsWalked) {
+    std::set<std::string> seen;
+    for (int level : kLevelsPlayedDirectly) {
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            boot();
+            director().replaceAllScenes(LevelTable::sceneForLevel(level));
+            std::mt19937 rng(seed * 100 + level);
+            std::uniform_real_distribution<float> x(0, 1024), y(0, 768);
+            std::uniform_int_distribution<int> action(0, 99);
+            for (int i = 0; i < 700; ++i) {
+                const int a = action(rng);
+                if (a < 75) {
+                    tapRef(x(rng), y(rng));
+                } else if (a < 90) {
+                    const float x0 = x(rng), y0 = y(rng);
+                    touchBeginRef(x0, y0);
+                    step(2);
+                    touchMoveRef(x(rng), y(rng));
+                    touchEndRef(x(rng), y(rng));
+                } else if (a < 97) {
+                    touchBeginRef(x(rng), y(rng), 1);
+                    touchBeginRef(x(rng), y(rng), 2);
+                    step(1);
+                    touchEndRef(x(rng), y(rng), 1);
+                    touchEndRef(x(rng), y(rng), 2);
+                } else if (a < 98 && i > 600) {
+                    backKey();  // late, so most runs reach their end first
+                }
+                step(1 + action(rng) % 8);
+                for (Node* n : allNodes())
+                    if (std::string(n->typeName()).find("Screen") != std::string::npos ||
+                        n->getParent() == runningScene())
+                        seen.insert(n->typeName());
+                ASSERT_NE(director().getRunningScene(), nullptr) << "level " << level << " seed " << seed;
+            }
+            advance(2);
+            EXPECT_LE(director().sceneStackSize(), 2u) << "level " << level << " seed " << seed;
+        }
+    }
+    for (const char* name :
+         {"Lv_4_Rocket", "Lv_10", "Lv_12_DoubleTap", "Lv_13_catch_Candy", "CompleteScreen", "PauseScreen"})
+        EXPECT_TRUE(seen.count(name)) << "the random play never reached " << name;
+    EXPECT_TRUE(asserts.empty()) << asserts.size() << " assertion lines, first: " << asserts.front();
+}
+
+// Levels played on their own buttons and mice, with several fingers in one
+// event, fingers held while others come and go, and cancels: each must reach
+// its end and score.
+const int kLevelsPlayedOnTheirItems[] = {
+    4,
+    12,  // pairs held with two fingers
+};
+
+TEST_F(MonkeyTest, RandomPlayOnButtonsAndMiceWithSeveralFingers) {
+    for (int n : kLevelsPlayedOnTheirItems) {
         ASSERT_TRUE(LevelTable::hasLevel(n)) << n;
         bool ended = false;
         int bestScore = 0;
