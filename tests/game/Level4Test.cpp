@@ -290,7 +290,9 @@ TEST_F(Level4Test, PauseHelpAndLeavingSilenceTheFlight) {
         if (way == Help) tapRef(kHelpButton.x, kHelpButton.y);
         if (way == Back) {
             backKey();
-            step(1);
+            step(1);  // the level is gone
+            EXPECT_FALSE(audio().isEffectActive(id)) << way;
+            continue;
         }
         EXPECT_FALSE(audio().isEffectActive(id)) << way;
         EXPECT_FALSE(level->flightSoundOn()) << way;
