@@ -83,13 +83,12 @@ TEST_F(MonkeyTest, RandomPlayNeverBreaksTheGame) {
     EXPECT_TRUE(asserts.empty()) << asserts.size() << " assertion lines, first: " << asserts.front();
 }
 
-// Levels entered straight from the table and played at random from there
-// (the walk from the splash seldom turns the map that far).
-const int kLevelsPlayedDirectly[] = {4, 10, 12, 13};
-
+// Every level of the table, entered straight from it and played at random
+// from there (the walk from the splash seldom turns the map that far).
 TEST_F(MonkeyTest, RandomPlayInsideEachLevel) {
     std::set<std::string> seen;
-    for (int level : kLevelsPlayedDirectly) {
+    std::set<int> levelsSeen;
+    for (int level : LevelTable::builtLevels()) {
         for (unsigned seed = 1; seed <= 3; ++seed) {
             boot();
             director().replaceAllScenes(LevelTable::sceneForLevel(level));
@@ -117,17 +116,16 @@ TEST_F(MonkeyTest, RandomPlayInsideEachLevel) {
                 }
                 step(1 + action(rng) % 8);
                 for (Node* n : allNodes())
-                    if (std::string(n->typeName()).find("Screen") != std::string::npos ||
-                        n->getParent() == runningScene())
-                        seen.insert(n->typeName());
+                    if (std::string(n->typeName()).find("Screen") != std::string::npos) seen.insert(n->typeName());
+                if (auto* frame = screen<LevelFrame>()) levelsSeen.insert(frame->config().level);
                 ASSERT_NE(director().getRunningScene(), nullptr) << "level " << level << " seed " << seed;
             }
             advance(2);
             EXPECT_LE(director().sceneStackSize(), 2u) << "level " << level << " seed " << seed;
         }
     }
-    for (const char* name :
-         {"Lv_4_Rocket", "Lv_10", "Lv_12_DoubleTap", "Lv_13_catch_Candy", "CompleteScreen", "PauseScreen"})
+    for (int level : LevelTable::builtLevels()) EXPECT_TRUE(levelsSeen.count(level)) << "never in level " << level;
+    for (const char* name : {"CompleteScreen", "PauseScreen"})
         EXPECT_TRUE(seen.count(name)) << "the random play never reached " << name;
     EXPECT_TRUE(asserts.empty()) << asserts.size() << " assertion lines, first: " << asserts.front();
 }
