@@ -69,7 +69,7 @@
 // layer about its top edge). A cancelled touch reaches touchesCancelled.
 //
 // Leaving: a level with multiTouch switches the Java view's multi-touch on
-// at set-up and off whenever it leaves the screen; mouse globals lent with
+// whenever it comes on screen and off whenever it leaves it; mouse globals lent with
 // lendMouseGlobal are cleared when the level goes, if they still name its mouse.
 #pragma once
 
@@ -272,7 +272,6 @@ private:
     bool m_ended = false;
     bool m_decided = false;
     bool m_multiTouchOn = false;
-    bool m_leftOnce = false;  // has been off screen (under the pause screen) once
     engine::Vec2 m_touchPoint;
     engine::RefPtr<engine::Sprite> m_background;  // owned; also a child of this layer
     TopPanel m_TopPanel;

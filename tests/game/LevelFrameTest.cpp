@@ -13,6 +13,7 @@
 #include "FrameTestLevel.h"
 #include "LevelScreen.h"
 #include "PauseScreen.h"
+#include "engine/services/GLView.h"
 #include "engine/services/Log.h"
 #include "engine/services/Transition.h"
 
@@ -547,6 +548,16 @@ TEST_F(LevelFrameTest, AMultiTouchLevelSwitchesTheJavaViewOnWhileItIsOnScreen) {
 
     enter();  // a one-finger level asks nothing
     EXPECT_EQ(count("multitouchon"), 2);
+}
+
+TEST_F(LevelFrameTest, AReplayedMultiTouchLevelKeepsSeveralFingers) {
+    LevelConfig values = frameTestValues();
+    values.multiTouch = true;
+    enter(values);
+    enter(values);  // built before the old one leaves, as Replay does
+    ASSERT_FALSE(javaCalls().empty());
+    EXPECT_EQ(javaCalls().back().method, "multitouchon");
+    EXPECT_TRUE(GLView::shared().isMultipleTouchEnabled());
 }
 
 // --- lent mouse globals -----------------------------------------------------------------------
