@@ -7,6 +7,7 @@
 // Level scenes go here as their units land.
 #include "Lv_1_Pop_the_Mouse.h"
 #include "Lv_3_Paint_the_Mouse.h"
+#include "FlappyFruit.h"
 
 namespace LevelTable {
 
@@ -24,6 +25,7 @@ struct Entry {
 const Entry kLevels[] = {
     {1, &Lv_1_Pop_the_Mouse::scene},
     {3, &Lv_3_Paint_the_Mouse::scene},
+    {15, &FlappyFruit::scene},
 };
 
 // Test stand-ins by level number (index n - 1); empty outside tests.
