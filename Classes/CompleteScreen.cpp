@@ -12,8 +12,7 @@
 #include "KIVNavigation.h"
 #include "KIVSound.h"
 #include "KIVTimer.h"
-#include "LevelScreen.h"
-#include "LevelTable.h"
+#include "Navigation.h"
 #include "ReferenceFrame.h"
 #include "demoClass.h"
 #include "engine/services/Director.h"
@@ -188,7 +187,7 @@ void CompleteScreen::fun_MenuAction(Ref*) {
     KIVTimer::KIVScheduleOnce(this, schedule_selector(CompleteScreen::fun_Menu), kActionDelay);
 }
 
-void CompleteScreen::fun_Menu(float) { KIVNavigation::presentView(LevelScreen::scene(), KIVTransitionFade, kFadeSeconds); }
+void CompleteScreen::fun_Menu(float) { Navigation::toLevelMap(kFadeSeconds); }
 
 void CompleteScreen::fun_RePlayAction(Ref*) {
     KIVSound::playEffect("more button.mp3");
@@ -199,9 +198,7 @@ void CompleteScreen::fun_RePlayAction(Ref*) {
 
 void CompleteScreen::fun_replay(float) {
     KIVSound::stopAllEffects();
-    if (Current_Level < 1 || Current_Level > LevelTable::kLevelCount) return;
-    if (Scene* level = LevelTable::sceneForLevel(Current_Level))
-        KIVNavigation::presentView(level, KIVTransitionFade, kFadeSeconds);
+    Navigation::replayCurrentLevel(kFadeSeconds);
 }
 
 void CompleteScreen::fun_backGroundAction(Ref*) {}
@@ -213,7 +210,7 @@ void CompleteScreen::fun_Disable_Buttond() {}
 // this one, wins. The other map is released without ever entering.
 void CompleteScreen::keyBackClicked() {
     KIVSound::stopAllEffects();
-    KIVNavigation::presentView(LevelScreen::scene());
+    Navigation::toLevelMap();
     log("Tested OK");
 }
 

@@ -149,7 +149,7 @@ struct HintValues {
     int labelZ = 10001;
 };
 
-/// What the end of a timed level adds to the frame's steps.
+/// What the end of a level adds to the frame's steps.
 struct EndValues {
     bool unscheduleAll = false;         // every selector of the layer, not only fun_Timer
     const char* loopedSound = nullptr;  // played looped once touch is off ("magic stars.mp3")
@@ -159,7 +159,9 @@ struct EndValues {
 
 /// Every value of the frame pieces of one level.
 struct LevelConfig {
-    int level = 1;                      // 1..18: Current_Level, hint global, best-score key
+    int level = 0;                      // required, 1..18 (the level class's kLevel): Current_Level,
+                                        // hint global, best-score key; anything else is an assertion
+    bool multiTouch = false;            // the Java view takes several fingers while the level runs
     const char* screenName = nullptr;   // analytics screen view; nullptr sends none
     const char* startLog = nullptr;     // logged after the screen view
     const char* endLog = nullptr;       // logged at the end of set-up

@@ -1,7 +1,6 @@
 #include "LevelFrame.h"
 
 #include "BannerRoom.h"
-#include "CompleteScreen.h"
 #include "Globals.h"
 #include "GoogleAnalytics.h"
 #include "KIVAction.h"
@@ -9,8 +8,8 @@
 #include "KIVNavigation.h"
 #include "KIVSound.h"
 #include "KIVTimer.h"
-#include "LevelScreen.h"
-#include "PauseScreen.h"
+#include "LevelTable.h"
+#include "Navigation.h"
 #include "ReferenceFrame.h"
 #include "demoClass.h"
 #include "engine/core/Touch.h"
@@ -28,10 +27,16 @@ constexpr float kPulseSeconds = 0.1f;
 
 LevelFrame::LevelFrame(const LevelConfig& config) : m_config(config) {}
 
+LevelFrame::~LevelFrame() {
+    for (auto& clear : m_lentGlobals) clear();
+}
+
 // --- set-up -----------------------------------------------------------------------
 
 bool LevelFrame::init() {
     if (!Layer::init()) return false;
+    if (m_config.level < 1 || m_config.level > LevelTable::kLevelCount)
+        logAssert("LEVEL: level number %d outside 1..%d", m_config.level, LevelTable::kLevelCount);
     beginSetUp();
     setUpLevelState();
     buildLevel();
@@ -63,6 +68,7 @@ void LevelFrame::buildLevel() {
 }
 
 void LevelFrame::finishSetUp() {
+    if (m_config.multiTouch) switchMultiTouch(true);
     demoClass::KIVPromotion_ShowHomeScreenPopup(false);
     if (m_config.endLog) log("%s", m_config.endLog);
     ScaleMyView_Init();
@@ -105,6 +111,20 @@ bool LevelFrame::startClock() {
     return true;
 }
 
+bool LevelFrame::stopClock() {
+    if (!clockRunning()) return false;
+    m_clockStopped = true;
+    KIVTimer::KIVUnschedule(this, schedule_selector(LevelFrame::fun_Timer));
+    return true;
+}
+
+bool LevelFrame::resumeClock() {
+    if (!m_clockStopped || m_ended) return false;
+    m_clockStopped = false;
+    KIVTimer::KIVSchedule(this, schedule_selector(LevelFrame::fun_Timer), kTickSeconds);
+    return true;
+}
+
 void LevelFrame::addTime(int seconds) {
     m_time += seconds;
     showTime();
@@ -123,25 +143,49 @@ void LevelFrame::fun_Timer(float) {
         const int old = m_time--;
         if (old >= 0) return;
     }
-    m_ended = true;
     endLevel();
 }
 
 // --- end ------------------------------------------------------------------------------
 
-void LevelFrame::endLevel() {
-    m_ended = true;
+bool LevelFrame::stopPlay() {
+    if (m_ended) return false;
+    // The end's own close of the hint comes first, while play still runs, so
+    // it switches pause, help and the guarded menus on as a tap would.
     fun_Hint_BlackAction(nullptr);
+    m_ended = true;
     KIVTimer::KIVUnschedule(this, schedule_selector(LevelFrame::fun_Timer));
     if (m_config.end.unscheduleAll) KIVTimer::KIVUnscheduleAllSelectors(this);
     setTouchEnabled(false);
+    for (auto& menu : m_offAtEnd) menu->setTouchEnabled(false);
+    return true;
+}
+
+bool LevelFrame::decide() {
+    if (m_decided) return false;
+    m_decided = true;
+    return true;
+}
+
+void LevelFrame::endLevel() {
+    if (m_decided) return;
+    stopPlay();  // the level may have stopped play itself already
     if (m_config.end.loopedSound) KIVSound::playEffect(m_config.end.loopedSound, true);
     onLevelEnd();
+    if (!decide()) return;
     Current_Level_BestScore = storeBestScore();
     if (m_config.end.pauseOffAfterBest && m_TopPanel.pauseMenu()) m_TopPanel.pauseMenu()->setTouchEnabled(false);
     if (m_config.end.helpOffAfterBest && m_TopPanel.helpMenu()) m_TopPanel.helpMenu()->setTouchEnabled(false);
     onBestScoreStored();
     showCompleteScreen();
+}
+
+void LevelFrame::switchOffAtEnd(Menu* menu) {
+    if (!menu) {
+        logAssert("LEVEL: no menu to switch off at the end");
+        return;
+    }
+    m_offAtEnd.emplace_back(menu);
 }
 
 int LevelFrame::storeBestScore() {
@@ -159,11 +203,12 @@ int LevelFrame::storeBestScore() {
 }
 
 Layer* LevelFrame::showCompleteScreen() {
-    CompleteScreen* panel = CompleteScreen::create();
+    Layer* panel = Navigation::completeScreen();
     if (!panel) {
         log("LEVEL: level-complete panel not built (level %d)", m_config.level);
         return nullptr;
     }
+    panel->setPosition(completeScreenPosition());
     addChild(panel, kCompleteScreenZ);
     return panel;
 }
@@ -176,7 +221,7 @@ void LevelFrame::fun_Pause1Action(Ref*) {
     Game_pause = 1;
     KIVSound::playEffect(kButtonSound);
     pulse(m_TopPanel.pauseItem());
-    KIVNavigation::pushView(PauseScreen::scene());
+    Navigation::pushPause();
 }
 
 void LevelFrame::fun_HelpAction(Ref*) {
@@ -184,22 +229,42 @@ void LevelFrame::fun_HelpAction(Ref*) {
     pulse(m_TopPanel.helpItem());
     if (int* hint = hintValue()) *hint = 10;
     m_HintOverlay.showFromHelp();
+    if (m_ended && m_menusAtHelp.empty()) {
+        // Closing it again must give back what the end left, not open play.
+        auto remember = [this](Menu* menu) {
+            if (menu) m_menusAtHelp.emplace_back(menu, menu->isTouchEnabled());
+        };
+        remember(m_TopPanel.pauseMenu());
+        remember(m_TopPanel.helpMenu());
+        for (auto& menu : m_hintGuarded) remember(menu.get());
+        m_touchAtHelp = isTouchEnabled();
+    }
     setHintGuardedMenusEnabled(false);
     KIVTimer::KIVPauseSchedulerAndActions(this);
 }
 
 void LevelFrame::fun_Hint_BlackAction(Ref*) {
-    m_HintOverlay.park();
-    setHintGuardedMenusEnabled(true);
-    setTouchEnabled(true);
+    closeHintPieces();
     KIVTimer::KIVResumeSchedulerAndActions(this);
+}
+
+void LevelFrame::closeHintPieces() {
+    m_HintOverlay.park();
+    if (!m_ended) {
+        setHintGuardedMenusEnabled(true);
+        setTouchEnabled(true);
+        return;
+    }
+    for (auto& [menu, enabled] : m_menusAtHelp) menu->setTouchEnabled(enabled);
+    if (!m_menusAtHelp.empty()) setTouchEnabled(m_touchAtHelp);
+    m_menusAtHelp.clear();
 }
 
 void LevelFrame::fun_1SecPlusAction(float) { m_BonusLabel.play(); }
 
 void LevelFrame::keyBackClicked() {
     if (m_config.backKeyClearsPause) Game_pause = 0;
-    KIVNavigation::presentView(LevelScreen::scene());
+    Navigation::toLevelMap();
     log("Tested OK");
 }
 
@@ -222,6 +287,27 @@ void LevelFrame::touchesBegan(const TouchList& touches, Event*) {
 void LevelFrame::touchesMoved(const TouchList& touches, Event*) { storeTouch(touches); }
 
 void LevelFrame::touchesEnded(const TouchList& touches, Event*) { storeTouch(touches); }
+
+void LevelFrame::touchesCancelled(const TouchList& touches, Event*) { storeTouch(touches); }
+
+// --- on screen and off --------------------------------------------------------------------
+
+void LevelFrame::onEnter() {
+    Layer::onEnter();
+    // Back from the pause screen: the fingers are the level's again.
+    if (m_config.multiTouch && !m_multiTouchOn && m_leftOnce) switchMultiTouch(true);
+}
+
+void LevelFrame::onExit() {
+    if (m_multiTouchOn) switchMultiTouch(false);
+    m_leftOnce = true;
+    Layer::onExit();
+}
+
+void LevelFrame::switchMultiTouch(bool on) {
+    m_multiTouchOn = on;
+    demoClass::setMultiTouchOn(on);
+}
 
 // --- helpers -------------------------------------------------------------------------------
 

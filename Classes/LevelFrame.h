@@ -34,13 +34,22 @@
 // seconds (addTime) adds k ticks. CountThenShow decrements while the time is
 // above 0 and shows it (19 ... 0), and the tick that finds 0 ends the level.
 //
-// End of a timed level (endLevel): the hint closes (fun_Hint_BlackAction),
-// fun_Timer stops (every selector when the values say so), touch goes off,
-// the looped end sound starts, the level's own end steps run (onLevelEnd),
-// the best score is stored when beaten (storeBestScore) and copied into
-// Current_Level_BestScore, the menus the values name go off and the level's
-// after-steps run (onBestScoreStored), and the level-complete panel is added
-// at z 500. The level stays alive beneath it.
+// End, in two steps. stopPlay() stops play once: the hint closes as its
+// dark button would (pause, help and the guarded menus on, the layer
+// resumed), the ended flag is set, fun_Timer stops (every selector when the
+// values say so), touch goes off and the menus given to switchOffAtEnd go
+// off. Then the result, announced once (decide()): endLevel(), which the
+// closing tick calls, adds the looped end sound and the level's own end
+// steps (onLevelEnd), stores the best score when beaten (storeBestScore),
+// copies it into Current_Level_BestScore, switches off the menus the values
+// name, runs onBestScoreStored and adds the level-complete panel at z 500.
+// A duel stops play when it is decided (a ring-out, a third goal) and shows
+// its own result; it overrides endLevel() for its time-out. The level stays
+// alive beneath its result.
+//
+// After the end, the end stands: the clock calls refuse, and the hint opened
+// by help and closed again only parks and resumes the layer; touch, pause,
+// help and the level's own menus are left as they were when help opened.
 //
 // Hint: at set-up, when the level's hint value is 0 it becomes 1 and the hint
 // shows with the pause and help menus (and the menus the level guarded with
@@ -53,8 +62,19 @@
 // Pause button: ignored while Game_pause is set; else sets it, pulses and
 // pushes the pause screen over the frozen level. Back key: straight to the
 // level map, no transition, in every state of the level.
+//
+// Touches: the frame stores the point of each phase (touchPoint, in the
+// scene; touchPointInLevel, in this layer's own space, which is what hit
+// tests against children's boxes need, since the banner room scales the
+// layer about its top edge). A cancelled touch reaches touchesCancelled.
+//
+// Leaving: a level with multiTouch switches the Java view's multi-touch on
+// at set-up and off whenever it leaves the screen; mouse globals lent with
+// lendMouseGlobal are cleared when the level goes, if they still name its mouse.
 #pragma once
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "BonusLabel.h"
@@ -82,7 +102,10 @@ public:
     /// Runs the set-up in the frame's order (see above). Fails only when
     /// the engine layer's own set-up fails.
     bool init() final;
+    ~LevelFrame() override;
     const char* typeName() const override { return "LevelFrame"; }
+    void onEnter() override;
+    void onExit() override;
 
     // --- frame members: selectors, callbacks and handlers ------------------------
     /// Builds the TopPanel from the values, showing the start time.
@@ -110,15 +133,24 @@ public:
     void touchesBegan(const engine::TouchList& touches, engine::Event* event) override;
     void touchesMoved(const engine::TouchList& touches, engine::Event* event) override;
     void touchesEnded(const engine::TouchList& touches, engine::Event* event) override;
+    void touchesCancelled(const engine::TouchList& touches, engine::Event* event) override;
 
     // --- what the frame holds -----------------------------------------------------
     const LevelConfig& config() const { return m_config; }
     /// Seconds on the clock.
     int time() const { return m_time; }
     bool clockStarted() const { return m_clockStarted; }
-    /// True once the end steps have run.
+    /// True once play has stopped (stopPlay).
     bool hasEnded() const { return m_ended; }
+    /// True once a result was announced (decide).
+    bool isDecided() const { return m_decided; }
+    /// The last touch's point in the scene (GL coordinates).
     engine::Vec2 touchPoint() const { return m_touchPoint; }
+    /// The same point in this layer's own space: the space of its children's
+    /// positions and bounding boxes.
+    engine::Vec2 touchPointInLevel() const { return toLevelSpace(m_touchPoint); }
+    /// A scene point in this layer's own space.
+    engine::Vec2 toLevelSpace(engine::Vec2 scenePoint) const { return convertToNodeSpace(scenePoint); }
     engine::Sprite* background() const { return m_background.get(); }
     TopPanel& topPanel() { return m_TopPanel; }
     HintOverlay& hintOverlay() { return m_HintOverlay; }
@@ -152,9 +184,16 @@ protected:
     void buildHint();
 
     // --- clock ------------------------------------------------------------------------
-    /// Schedules fun_Timer every second unless it already runs (or the level
-    /// has no clock); returns true when this call started it.
+    /// Schedules fun_Timer every second unless it already started (or the
+    /// level has no clock, or has ended); returns true when this call started it.
     bool startClock();
+    /// Stops a started clock where it stands; false when it was not running
+    /// or the level has ended.
+    bool stopClock();
+    /// Starts a stopped clock again (its next tick a full second later);
+    /// false when it was not stopped or the level has ended.
+    bool resumeClock();
+    bool clockRunning() const { return m_clockStarted && !m_clockStopped && !m_ended; }
     /// Adds seconds to the time and shows it at once.
     void addTime(int seconds);
     /// Sets the time without showing it.
@@ -163,7 +202,12 @@ protected:
     void showTime() { m_TopPanel.showTime(m_time); }
 
     // --- end ---------------------------------------------------------------------------
+    /// Stops play (see above); false, doing nothing, when it had stopped already.
+    bool stopPlay();
+    /// True the first time only: the one announcement of a result.
+    bool decide();
     /// The end of a timed level (see above); called by the closing tick.
+    /// Does nothing once a result was announced.
     virtual void endLevel();
     /// The level's own end steps: after touch off and the looped sound,
     /// before the best score is read.
@@ -173,8 +217,25 @@ protected:
     /// Reads the best score under the level's key (0 when absent); when
     /// Current_Level_Score beats it, stores and flushes it. Returns the best.
     int storeBestScore();
-    /// Adds CompleteScreen::create() at kCompleteScreenZ; returns it (or nullptr).
+    /// Adds a level-complete panel at kCompleteScreenZ, placed at
+    /// completeScreenPosition(); returns it (or nullptr).
     engine::Layer* showCompleteScreen();
+    /// Where the panel stands in this layer (a layer that scrolls its own
+    /// camera puts it in view); the origin by default.
+    virtual engine::Vec2 completeScreenPosition() const { return {0, 0}; }
+    /// One more menu stopPlay switches off.
+    void switchOffAtEnd(engine::Menu* menu);
+
+    /// Points global at mouse for the level's life; when the level goes,
+    /// global is cleared if it still points at mouse (a replay's new level
+    /// may have set it first).
+    template <class M>
+    void lendMouseGlobal(M*& global, M* mouse) {
+        global = mouse;
+        m_lentGlobals.emplace_back([&global, mouse] {
+            if (global == mouse) global = nullptr;
+        });
+    }
 
     // --- hint ---------------------------------------------------------------------------
     /// One more menu the hint switches off while it shows, as pause and help.
@@ -188,19 +249,34 @@ protected:
     /// 0.1 s and back to s in 0.1 s.
     static void pulse(engine::Node* item);
 
+    /// The hint's pieces parked; before the end also pause, help, the
+    /// guarded menus and the layer's touch back on. Leaves the layer's pause
+    /// alone (fun_Hint_BlackAction resumes it).
+    void closeHintPieces();
+
 private:
     void beginSetUp();
     void finishSetUp();
     void storeTouch(const engine::TouchList& touches);
+    void switchMultiTouch(bool on);
 
     LevelConfig m_config;
     int m_time = 0;
     bool m_clockStarted = false;
+    bool m_clockStopped = false;
     bool m_ended = false;
+    bool m_decided = false;
+    bool m_multiTouchOn = false;
+    bool m_leftOnce = false;  // has been off screen (under the pause screen) once
     engine::Vec2 m_touchPoint;
     engine::RefPtr<engine::Sprite> m_background;  // owned; also a child of this layer
     TopPanel m_TopPanel;
     HintOverlay m_HintOverlay;
     BonusLabel m_BonusLabel;
     std::vector<engine::RefPtr<engine::Menu>> m_hintGuarded;  // the level's own menus the hint switches off
+    std::vector<engine::RefPtr<engine::Menu>> m_offAtEnd;     // menus stopPlay switches off
+    // Touch states of the menus (and the layer) when help opened after the end.
+    std::vector<std::pair<engine::RefPtr<engine::Menu>, bool>> m_menusAtHelp;
+    bool m_touchAtHelp = false;
+    std::vector<std::function<void()>> m_lentGlobals;  // each clears one lent global
 };

@@ -193,7 +193,7 @@ MouseParams balloon(bool second) {
 
 }  // namespace
 
-LevelMouse* LevelMouse::create(Node* parent, const MouseParams& params) {
+LevelMouse* LevelMouse::create(Node* parent, const MouseParams& params, Node* clock) {
     if (!parent) {
         engine::logAssert("MOUSE: level mouse without a parent");
         return nullptr;
@@ -204,6 +204,7 @@ LevelMouse* LevelMouse::create(Node* parent, const MouseParams& params) {
         return nullptr;
     }
     mouse->autorelease();
+    mouse->setClock(clock ? clock : parent);
     mouse->assemble(parent, {});
     return mouse;
 }

@@ -14,11 +14,12 @@
 //   m_mouse->touchPoint = touch->getLocation();
 //   m_mouse->fun_EyeRotateStart();
 //
-// Faces, breathing and eye follow are the members of MouseParts; a level that
-// times them with its own selectors schedules them on the mouse itself, e.g.
-// `KIVTimer::KIVScheduleOnce(m_mouse, schedule_selector(MouseParts::Expression_Breath), 1.0f)`.
-// The faces' own follow-ups (Expression_Normal, right_hand_back) are timed
-// on the mouse too, so they run on while the level pauses its own selectors.
+// Faces, breathing and eye follow are the members of MouseParts. The mouse
+// keeps the level's clock (MouseParts::setClock): the faces' own follow-ups
+// (Expression_Normal, right_hand_back) and the face selectors a level times,
+//   m_mouse->scheduleOnClock(schedule_selector(MouseParts::fun_Random_Expression), 3.f, kRepeatForever, 3.f);
+// stand still while help pauses the level and are gone once the level
+// unschedules all its selectors at the end.
 #pragma once
 
 #include "MouseParts.h"
@@ -26,8 +27,9 @@
 class LevelMouse : public MouseParts {
 public:
     /// Builds the mouse on parent (the level layer, or any node the level
-    /// names), root z params.rootZ at (0, 0). nullptr without a parent.
-    static LevelMouse* create(engine::Node* parent, const MouseParams& params);
+    /// names), root z params.rootZ at (0, 0), keeping clock's time (the
+    /// level; nullptr: the parent). nullptr without a parent.
+    static LevelMouse* create(engine::Node* parent, const MouseParams& params, engine::Node* clock = nullptr);
     explicit LevelMouse(const MouseParams& params) : MouseParts(params) {}
     const char* typeName() const override { return "LevelMouse"; }
 

@@ -18,14 +18,17 @@ struct Entry {
     SceneFactory scene;
 };
 
-// Level number -> scene factory. Add one line per level as it lands:
-//   {1, &Lv_1_Pop_the_Mouse::scene},
-//   {2, &FrogFun::scene},
-//   ... up to {18, &GlowHockey::scene}.
+// A level's entry: its own number and its scene, both from its class.
+template <class L>
+constexpr Entry entryFor() {
+    return {L::kLevel, &L::scene};
+}
+
+// Level number -> scene factory. One line per level, in map order.
 const Entry kLevels[] = {
-    {1, &Lv_1_Pop_the_Mouse::scene},
-    {3, &Lv_3_Paint_the_Mouse::scene},
-    {15, &FlappyFruit::scene},
+    entryFor<Lv_1_Pop_the_Mouse>(),
+    entryFor<Lv_3_Paint_the_Mouse>(),
+    entryFor<FlappyFruit>(),
 };
 
 // Test stand-ins by level number (index n - 1); empty outside tests.
@@ -54,6 +57,12 @@ engine::Scene* sceneForLevel(int n) {
 }
 
 bool hasLevel(int n) { return factoryFor(n) != nullptr; }
+
+std::vector<int> builtLevels() {
+    std::vector<int> out;
+    for (const Entry& e : kLevels) out.push_back(e.level);
+    return out;
+}
 
 void overrideForTests(int n, SceneFactory factory) {
     if (n >= 1 && n <= kLevelCount) overrides()[n - 1] = factory;

@@ -4,6 +4,8 @@
 // Replay all start levels through here, so a level is listed once.
 #pragma once
 
+#include <vector>
+
 namespace engine {
 class Scene;
 }
@@ -22,6 +24,9 @@ engine::Scene* sceneForLevel(int n);
 
 /// True when sceneForLevel(n) would give a scene; builds nothing.
 bool hasLevel(int n);
+
+/// The numbers of the levels in the table, in its order (no test stand-ins).
+std::vector<int> builtLevels();
 
 /// Tests only: puts factory in place of level n's entry (nullptr takes the
 /// stand-in away again). Out-of-range n is ignored.

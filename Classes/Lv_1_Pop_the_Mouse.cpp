@@ -45,7 +45,7 @@ const PopPattern kPopPatterns[MousePatterns::kPatternCount] = {
 // The level's frame pieces.
 LevelConfig popValues() {
     LevelConfig c;
-    c.level = 1;
+    c.level = Lv_1_Pop_the_Mouse::kLevel;
     c.screenName = "Lv1PoptheMouse";
     c.startLog = "Lv1_Start";
     c.endLog = "Lv1-end";

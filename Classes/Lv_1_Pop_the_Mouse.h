@@ -67,6 +67,9 @@ public:
     static constexpr int kMouseZ = 10;
 
     /// A new scene with a new level 1; the level map, Replay and the table use it.
+    /// The level's number on the map; the table and the values read it.
+    static constexpr int kLevel = 1;
+
     static engine::Scene* scene();
     static Lv_1_Pop_the_Mouse* create();
     Lv_1_Pop_the_Mouse();

@@ -57,7 +57,7 @@ constexpr BarBand kBarBands[] = {{40, 0.4}, {60, 0.2}, {80, 0.4}, {100, 0.2}};
 // The level's frame pieces.
 LevelConfig paintValues() {
     LevelConfig c;
-    c.level = 3;
+    c.level = Lv_3_Paint_the_Mouse::kLevel;
     c.screenName = "Lv3PainttheMouse";
     c.backKeyClearsPause = true;
     c.background.picture = "L3_bg_ipad.jpg";
@@ -149,7 +149,7 @@ bool Lv_3_Paint_the_Mouse::patternSolved() const {
     int colour = 0;
     for (int tag = firstTag(); tag < nextTag(); ++tag) {
         auto* mouse = dynamic_cast<Character*>(getChildByTag(tag));
-        if (!mouse) continue;  // already gone: nothing left to disagree
+        if (!mouse) return false;  // a missing mouse agrees with nothing
         if (colour == 0) colour = mouse->colorId;
         if (mouse->colorId != colour) return false;
     }
@@ -175,10 +175,8 @@ void Lv_3_Paint_the_Mouse::fun_Check_PatternComplete(float) {
 
 void Lv_3_Paint_the_Mouse::closeHintForCheck() {
     // The tapping mouse already resumed the layer, so only the pieces and
-    // the touch are put back here.
-    hintOverlay().park();
-    setHintGuardedMenusEnabled(true);
-    setTouchEnabled(true);
+    // (before the end) the touch are put back here.
+    closeHintPieces();
 }
 
 void Lv_3_Paint_the_Mouse::fun_ProgressFill() {

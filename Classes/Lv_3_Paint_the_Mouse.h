@@ -66,6 +66,9 @@ public:
     static double barStepPerMouse(float p);
 
     /// A new scene with a new level 3; the level map, Replay and the table use it.
+    /// The level's number on the map; the table and the values read it.
+    static constexpr int kLevel = 3;
+
     static engine::Scene* scene();
     static Lv_3_Paint_the_Mouse* create();
     Lv_3_Paint_the_Mouse();

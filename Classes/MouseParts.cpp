@@ -10,6 +10,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
+#include "engine/services/Scheduler.h"
 
 using namespace engine;
 
@@ -370,7 +371,7 @@ void MouseParts::Expression_Happy(float) {
     if (hands == MouseHands::Both || hands == MouseHands::LeftOnly) swingHand(handLeft, 20);
     if (hands == MouseHands::Both || hands == MouseHands::RightOnly) swingHand(handRight, -20);
     wag(tail, 20, 0);
-    scheduleOnce(schedule_selector(MouseParts::Expression_Normal), f.normalDelay);
+    scheduleOnceOnClock(schedule_selector(MouseParts::Expression_Normal), f.normalDelay);
 }
 
 void MouseParts::Expression_sad(float) {
@@ -387,7 +388,7 @@ void MouseParts::Expression_sad(float) {
     swingHand(handLeft, -20);
     swingHand(handRight, 20);
     wag(tail, -10, 0.2f);
-    scheduleOnce(schedule_selector(MouseParts::Expression_Normal), f.normalDelay);
+    scheduleOnceOnClock(schedule_selector(MouseParts::Expression_Normal), f.normalDelay);
 }
 
 void MouseParts::Expression_clap(float) {
@@ -409,9 +410,9 @@ void MouseParts::Expression_clap(float) {
         hand->runAction(Sequence::create(ScaleTo::create(0.2f, -0.4f * ref::sx(), hy), ScaleTo::create(0.1f, hx, hy),
                                          nullptr));
     }
-    if (handRight) scheduleOnce(schedule_selector(MouseParts::right_hand_back), 0.3f);
+    if (handRight) scheduleOnceOnClock(schedule_selector(MouseParts::right_hand_back), 0.3f);
     wag(tail, 20, 0.2f);
-    scheduleOnce(schedule_selector(MouseParts::Expression_Normal), 0.5f);
+    scheduleOnceOnClock(schedule_selector(MouseParts::Expression_Normal), 0.5f);
 }
 
 void MouseParts::Expression_Eat(float) {
@@ -443,7 +444,7 @@ void MouseParts::Expression_Eat(float) {
     wag(handLeft, 20, 0, 0.1f, false);
     wag(handRight, -20, 0, 0.1f, false);
     wag(tail, 20, 0, 0.1f, false);
-    scheduleOnce(schedule_selector(MouseParts::Expression_Normal), 0.6f);
+    scheduleOnceOnClock(schedule_selector(MouseParts::Expression_Normal), 0.6f);
 }
 
 void MouseParts::Expression_Normal(float) {
@@ -455,6 +456,14 @@ void MouseParts::Expression_Normal(float) {
     moveToRest(nose, noseRest, 0);
     Expression_Eye_Close_reset();
 }
+
+void MouseParts::scheduleOnClock(SelSchedule sel, float interval, unsigned repeat, float delay) {
+    Scheduler::instance().schedule(this, sel, interval, repeat, delay, clock());
+}
+
+void MouseParts::scheduleOnceOnClock(SelSchedule sel, float delay) { scheduleOnClock(sel, 0.f, 0, delay); }
+
+void MouseParts::unscheduleOnClock(SelSchedule sel) { Scheduler::instance().unschedule(this, sel); }
 
 void MouseParts::fun_Random_Expression(float) {
     switch (engine::arc4random() % 3) {

@@ -199,6 +199,21 @@ public:
     /// The clapping right hand back behind the body (z 4).
     void right_hand_back(float dt = 0);
 
+    // --- the clock the faces keep -----------------------------------------------------
+    /// The node whose time the faces' follow-ups (Expression_Normal,
+    /// right_hand_back) and the level's own face selectors keep: they stand
+    /// still while it is paused and go when it unschedules all its selectors.
+    /// Defaults to the mouse itself; a level's mouse keeps the level's clock.
+    /// Borrowed: the clock node must outlive the mouse (the level holds it).
+    void setClock(engine::Node* clock) { m_clock = clock; }
+    engine::Node* clock() const { return m_clock ? m_clock : const_cast<MouseParts*>(this); }
+    /// Schedules one of this mouse's selectors on the clock (see setClock):
+    /// every interval, repeat + 1 times (kRepeatForever: forever), first after delay.
+    void scheduleOnClock(engine::SelSchedule sel, float interval, unsigned repeat, float delay);
+    /// Once, after delay, on the clock.
+    void scheduleOnceOnClock(engine::SelSchedule sel, float delay);
+    void unscheduleOnClock(engine::SelSchedule sel);
+
     /// Where an eyeball with twin position `twin` looks for touch point p.
     static engine::Vec2 eyeTarget(const EyeFollow& follow, engine::Vec2 twin, engine::Vec2 p);
 
@@ -215,6 +230,7 @@ private:
     bool present(bool has, const char* face) const;
 
     MouseParams m_params;
+    engine::Node* m_clock = nullptr;  // borrowed; nullptr: the mouse itself
 
 protected:
     /// The build steps after construction: onto parent, body, extras, parts, blinking.

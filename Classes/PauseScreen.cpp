@@ -9,8 +9,7 @@
 #include "KIVNavigation.h"
 #include "KIVSound.h"
 #include "KIVTimer.h"
-#include "LevelScreen.h"
-#include "LevelTable.h"
+#include "Navigation.h"
 #include "ReferenceFrame.h"
 #include "demoClass.h"
 #include "engine/services/Director.h"
@@ -29,7 +28,7 @@ constexpr int kMenuZ = 4;
 }  // namespace
 
 // Leaving for good: Replay, Menu and the back key replace the whole scene
-// stack (KIVNavigation::presentViewAlone / Director::replaceAllScenes), so
+// stack (Navigation::Replace::All), so
 // the frozen level is cleaned up and released with the pause scene and the
 // new scene is the only one left. Only Play goes back to the frozen level.
 
@@ -144,22 +143,20 @@ void PauseScreen::fun_play(float) { KIVNavigation::popView(); }
 void PauseScreen::fun_Replay(float) {
     Game_pause = 0;
     KIVSound::stopAllEffects();
-    if (Current_Level < 1 || Current_Level > LevelTable::kLevelCount) return;
-    if (Scene* level = LevelTable::sceneForLevel(Current_Level))
-        KIVNavigation::presentViewAlone(level, KIVTransitionFade, kReplayFade);
+    Navigation::replayCurrentLevel(kReplayFade, Navigation::Replace::All);
 }
 
 void PauseScreen::fun_home(float) {
     // The pause screen vanishes at once; the fade starts from its empty scene.
     Scene* pauseScene = dynamic_cast<Scene*>(getParent());
     if (pauseScene) pauseScene->removeAllChildren();
-    KIVNavigation::presentViewAlone(LevelScreen::scene(), KIVTransitionFade, kMenuFade);
+    Navigation::toLevelMap(kMenuFade, Navigation::Replace::All);
 }
 
 void PauseScreen::keyBackClicked() {
     Game_pause = 0;
     KIVSound::stopAllEffects();
-    Director::instance().replaceAllScenes(LevelScreen::scene());
+    Navigation::toLevelMap(Navigation::Replace::All);
     log("Tested OK");
 }
 

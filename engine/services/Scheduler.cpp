@@ -19,11 +19,16 @@ Scheduler::Entry* Scheduler::findTimer(const Ref* target, SelSchedule sel) const
 }
 
 void Scheduler::schedule(Ref* target, SelSchedule sel, float interval, unsigned repeat, float delay) {
+    schedule(target, sel, interval, repeat, delay, nullptr);
+}
+
+void Scheduler::schedule(Ref* target, SelSchedule sel, float interval, unsigned repeat, float delay, Node* clock) {
     if (!target || !sel) return;
     if (findTimer(target, sel)) return;  // the pending one keeps its elapsed time
     auto e = std::make_unique<Entry>();
     e->target = target;
-    e->node = dynamic_cast<Node*>(target);
+    e->node = clock ? clock : dynamic_cast<Node*>(target);
+    if (clock && clock != target) e->clock = clock;
     e->sel = sel;
     e->interval = std::max(0.f, interval);
     e->delay = std::max(0.f, delay);
@@ -56,7 +61,7 @@ void Scheduler::unscheduleUpdate(Node* target) {
 
 void Scheduler::unscheduleAllForTarget(const Ref* target) {
     for (auto& e : m_timers)
-        if (e->target == target) e->removed = true;
+        if (e->target == target || e->clock == target) e->removed = true;
     for (auto& e : m_updates)
         if (e->target == target) e->removed = true;
     compact();

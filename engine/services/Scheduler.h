@@ -31,6 +31,12 @@ public:
     static constexpr double kTimeTolerance = 1e-6;
 
     void schedule(Ref* target, SelSchedule sel, float interval, unsigned repeat, float delay);
+    /// Like schedule(), but the selector keeps clock's time: it stands still
+    /// while clock is paused or not running, and unscheduleAllForTarget(clock)
+    /// removes it as well as unscheduleAllForTarget(target). A part of a
+    /// bigger thing (a level's mouse) times its follow-ups on the thing's clock
+    /// this way. A null clock is the target itself.
+    void schedule(Ref* target, SelSchedule sel, float interval, unsigned repeat, float delay, Node* clock);
     void unschedule(Ref* target, SelSchedule sel);
     bool isScheduled(const Ref* target, SelSchedule sel) const;
     void scheduleUpdate(Node* target);
@@ -45,7 +51,8 @@ public:
 private:
     struct Entry {
         Ref* target = nullptr;
-        Node* node = nullptr;  // the target as a node, for the paused test
+        Node* node = nullptr;  // the target as a node, or its clock: for the paused test
+        const Ref* clock = nullptr;  // set when the entry keeps another node's time
         SelSchedule sel = nullptr;
         double interval = 0, delay = 0;
         unsigned repeat = 0;
