@@ -1,7 +1,6 @@
 #include "FlappyFruit.h"
 
 #include "Character.h"
-#include "CompleteScreen.h"
 #include "Globals.h"
 #include "KIVAction.h"
 #include "KIVImage.h"
@@ -158,16 +157,19 @@ void FlappyFruit::buildShip() {
     addChild(m_ship, kShipZ);
 
     // A tap on this mouse does nothing; the level calls its faces.
-    ch1 = Character::create();
-    if (!ch1) {
+    Character* mouse = Character::create();
+    if (!mouse) {
         log("LEVEL15: mouse not built");
         return;
     }
     const Size ship = m_ship->getContentSize();
-    ch1->setPosition(ship.width / 2, ship.height / 2);
-    ch1->L3_setCharacter(Vec2(260 * sx, 220 * sy), kMouseTag, MouseColor::kBlue);
-    ch1->setScale(2.0f);
-    m_ship->addChild(ch1, kMouseZ, kMouseTag);
+    mouse->setPosition(ship.width / 2, ship.height / 2);
+    mouse->L3_setCharacter(Vec2(260 * sx, 220 * sy), kMouseTag, MouseColor::kBlue);
+    mouse->setScale(2.0f);
+    // Its faces keep this level's time, so the end cancels their follow-ups.
+    if (mouse->rootLayer) mouse->rootLayer->setClock(this);
+    m_ship->addChild(mouse, kMouseZ, kMouseTag);
+    lendMouseGlobal(ch1, mouse);
 }
 
 void FlappyFruit::setupScroller() {
@@ -232,7 +234,6 @@ void FlappyFruit::fun_Remove_Fruit(float) {
 
 void FlappyFruit::touchesBegan(const TouchList& touches, Event* event) {
     LevelFrame::touchesBegan(touches, event);
-    m_touchInLayer = convertToNodeSpace(touchPoint());
     if (hasEnded()) return;
     // The touch that pressed help reaches the layer too; it must not fly
     // under the hint. The tap that closes the hint comes here unheld.
@@ -243,14 +244,12 @@ void FlappyFruit::touchesBegan(const TouchList& touches, Event* event) {
 
 void FlappyFruit::touchesMoved(const TouchList& touches, Event* event) {
     LevelFrame::touchesMoved(touches, event);
-    m_touchInLayer = convertToNodeSpace(touchPoint());
-    log("%f,%f", m_touchInLayer.x, m_touchInLayer.y);
+    log("%f,%f", touchPointInLevel().x, touchPointInLevel().y);
 }
 
 void FlappyFruit::touchesEnded(const TouchList& touches, Event* event) {
     LevelFrame::touchesEnded(touches, event);
-    m_touchInLayer = convertToNodeSpace(touchPoint());
-    log("X==%f ,%f", m_touchInLayer.x, m_touchInLayer.y);
+    log("X==%f ,%f", touchPointInLevel().x, touchPointInLevel().y);
 }
 
 void FlappyFruit::startFlight() {
@@ -415,38 +414,30 @@ void FlappyFruit::fun_ProgressFill() {
 
 // --- hint, clock and end ---------------------------------------------------------------------
 
-void FlappyFruit::fun_HelpAction(Ref*) {
-    // The flight and the clock stand still; the ship's own moves go on.
+void FlappyFruit::fun_HelpAction(Ref* sender) {
+    LevelFrame::fun_HelpAction(sender);
+    // Shown where the camera stands.
+    const float px = m_pacer->getPositionX();
+    hintOverlay().show(Vec2(px, ref::y(384)), Vec2(px - ref::x(2), ref::y(521)));
+}
+
+void FlappyFruit::holdForHelp() {
     // NOTE: the pacer is placed directly each frame and has no moves in
     // flight, so holding it needs no nudge to make up for stopped moves.
     KIVTimer::KIVUnschedule(this, schedule_selector(FlappyFruit::fun_Flight));
     m_heldForHelp = true;
-    stopCountdown();
-    KIVSound::playEffect("more button.mp3");
-    pulse(topPanel().helpItem());
-    if (int* hint = hintValue()) *hint = 10;
-    const float px = m_pacer->getPositionX();
-    hintOverlay().show(Vec2(px, ref::y(384)), Vec2(px - ref::x(2), ref::y(521)));
-    setHintGuardedMenusEnabled(false);
+    stopClock();
 }
 
 void FlappyFruit::fun_Hint_BlackAction(Ref*) {
-    hintOverlay().park();
+    // Before the end: pause, help and touch back on. After it the end stands:
+    // no flight, clock, touch or buttons come back.
+    closeHintPieces();
     m_heldForHelp = false;
-    // After the end the end stands: no flight, clock, touch or buttons back.
     if (hasEnded()) return;
     if (m_started == 2 && time() > 1) KIVTimer::KIVSchedule(this, schedule_selector(FlappyFruit::fun_Flight));
-    setHintGuardedMenusEnabled(true);
-    setTouchEnabled(true);
     // Before the first tap the clock waits for it (the closing tap itself).
-    if (m_started == 2) resumeCountdown();
-}
-
-void FlappyFruit::stopCountdown() { KIVTimer::KIVUnschedule(this, schedule_selector(LevelFrame::fun_Timer)); }
-
-void FlappyFruit::resumeCountdown() {
-    if (!clockStarted() || hasEnded()) return;
-    KIVTimer::KIVSchedule(this, schedule_selector(LevelFrame::fun_Timer), kTickSeconds);
+    resumeClock();
 }
 
 void FlappyFruit::onLevelEnd() {
@@ -455,10 +446,6 @@ void FlappyFruit::onLevelEnd() {
     m_ship->setPositionY(ref::y(kLandedY));
 }
 
-void FlappyFruit::endLevel() {
-    LevelFrame::endLevel();
-    // The panel covers the window where the camera stands.
-    for (Node* child : getChildren())
-        if (auto* panel = dynamic_cast<CompleteScreen*>(child))
-            panel->setPosition(m_pacer->getPositionX() - ref::x(513), m_pacer->getPositionY() - ref::y(384));
+Vec2 FlappyFruit::completeScreenPosition() const {
+    return {m_pacer->getPositionX() - ref::x(513), m_pacer->getPositionY() - ref::y(384)};
 }

@@ -79,17 +79,19 @@ public:
     bool flying() const { return m_started == 2; }
     /// True while the help hint holds the pacer.
     bool heldForHelp() const { return m_heldForHelp; }
-    /// The last touch in the layer's own (scrolled) space.
-    engine::Vec2 touchInLayer() const { return m_touchInLayer; }
 
 protected:
     void setUpLevelState() override;
     /// Pacer, ship, mouse, launch picture, hit box, panel, batches, tiles,
     /// five walls, bonus label, hint: this level's order.
     void buildLevel() override;
-    void endLevel() override;
+    /// Only the flight and the clock stand still under help (not walls'
+    /// clean-up, the boost's end or the banner check).
+    void holdForHelp() override;
     /// One more score step, the ship lands at 140.
     void onLevelEnd() override;
+    /// The panel covers the window where the camera stands.
+    engine::Vec2 completeScreenPosition() const override;
 
 private:
     void buildShip();
@@ -104,8 +106,6 @@ private:
     void collectClock();
     void takeBoost();
     engine::Sprite* addPulsing(const char* picture, const PlacedPiece& piece);
-    void stopCountdown();
-    void resumeCountdown();
 
     // Borrowed: children of this layer (the mouse is the ship's child).
     engine::Sprite* m_pacer = nullptr;
@@ -122,5 +122,4 @@ private:
     int m_speedLevel = 1;
     int m_started = 1;  // 1 until the first tap, then 2
     bool m_heldForHelp = false;
-    engine::Vec2 m_touchInLayer;
 };

@@ -240,8 +240,10 @@ void LevelFrame::fun_HelpAction(Ref*) {
         m_touchAtHelp = isTouchEnabled();
     }
     setHintGuardedMenusEnabled(false);
-    KIVTimer::KIVPauseSchedulerAndActions(this);
+    holdForHelp();
 }
+
+void LevelFrame::holdForHelp() { KIVTimer::KIVPauseSchedulerAndActions(this); }
 
 void LevelFrame::fun_Hint_BlackAction(Ref*) {
     closeHintPieces();

@@ -115,6 +115,19 @@ TEST_F(HintOverlayTest, HelpSetsTenShowsTheHintAndFreezesTheLevelsOwnClock) {
     EXPECT_GT(level->framesCounted, frames);
 }
 
+TEST_F(HintOverlayTest, HelpOpensTheHintEveryTimeItIsPressed) {
+    FrameTestLevel* level = enter();
+    tapEmpty();
+    for (int press = 1; press <= 3; ++press) {
+        tapHelp();
+        EXPECT_TRUE(level->hintOverlay().isShown()) << "press " << press;
+        advance(0.5f);
+        tapEmpty();
+        EXPECT_FALSE(level->hintOverlay().isShown()) << "press " << press;
+        advance(0.5f);
+    }
+}
+
 TEST_F(HintOverlayTest, HelpBeforeTheStartStartsTheClockOnlyOnceTheHintCloses) {
     FrameTestLevel* level = enter();
     tapHelp();  // the same touch reaches the level and starts its clock, frozen with the layer
