@@ -140,6 +140,8 @@ public:
     /// Seconds on the clock.
     int time() const { return m_time; }
     bool clockStarted() const { return m_clockStarted; }
+    /// True while fun_Timer ticks: started, not stopped, play not over.
+    bool clockRunning() const { return m_clockStarted && !m_clockStopped && !m_ended; }
     /// True once play has stopped (stopPlay).
     bool hasEnded() const { return m_ended; }
     /// True once a result was announced (decide).
@@ -193,7 +195,6 @@ protected:
     /// Starts a stopped clock again (its next tick a full second later);
     /// false when it was not stopped or the level has ended.
     bool resumeClock();
-    bool clockRunning() const { return m_clockStarted && !m_clockStopped && !m_ended; }
     /// Adds seconds to the time and shows it at once.
     void addTime(int seconds);
     /// Sets the time without showing it.

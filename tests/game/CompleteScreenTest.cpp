@@ -158,7 +158,7 @@ TEST_F(PanelTest, BackKeyWithTheLevelBeneathEndsOnExactlyOneLevelMap) {
     lines.clear();
     backKey();  // the level and the panel both hear it
     EXPECT_EQ(level->backKeys, 1);
-    EXPECT_EQ(count("Tested OK"), 1);
+    EXPECT_EQ(count("Tested OK"), 2) << "the level and the panel each log their back key";
     EXPECT_EQ(count("Lvel_Start"), 2) << "two maps were built";
     step(1);
     EXPECT_FALSE(transitionRunning());

@@ -57,7 +57,21 @@ public:
     const char* typeName() const override { return "FrameTestLevel"; }
 
     using LevelFrame::addTime;
+    using LevelFrame::decide;
+    using LevelFrame::lendMouseGlobal;
+    using LevelFrame::resumeClock;
     using LevelFrame::startClock;
+    using LevelFrame::stopClock;
+    using LevelFrame::stopPlay;
+    using LevelFrame::switchOffAtEnd;
+
+    /// A duel's way to its result: play stops when it is decided, and only
+    /// the first decision is shown.
+    void decideEarly(int winner) {
+        stopPlay();
+        if (decide()) shownWinner = winner;
+        ++decisions;
+    }
 
     /// A bonus as the levels grant one: seconds on the clock, then the feedback.
     void grantBonus(int seconds) {
@@ -71,6 +85,8 @@ public:
     engine::Menu* ownMenu = nullptr;   // borrowed: a child of this layer
     int ownPresses = 0;
     int framesCounted = 0;
+    int shownWinner = 0;
+    int decisions = 0;
     // What the store and the globals said once the best score was handled.
     bool bestHandled = false;
     std::string storedAtBest;

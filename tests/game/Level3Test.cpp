@@ -167,6 +167,20 @@ TEST_F(Level3Test, APatternIsSolvedExactlyWhenAllItsMiceShareOneColour) {
     }
 }
 
+TEST_F(Level3Test, AMissingMouseKeepsThePatternUnsolved) {
+    enter();
+    const int blue = firstIn(MouseColor::kBlue);
+    // One of the green ones is gone; the other three all agree on green.
+    int removed = -1;
+    for (int i = 0; i < 4 && removed < 0; ++i)
+        if (i != blue) removed = i;
+    level->removeChild(mouseAt(removed), true);
+    tapMouse(blue);
+    advance(0.2f);
+    EXPECT_FALSE(level->patternSolved());
+    EXPECT_EQ(Current_Level_Score, 0) << "a pattern with a mouse missing never scores";
+}
+
 TEST_F(Level3Test, TapsWithinATenthOfASecondShareOneCheckThatJudgesTheColoursThen) {
     enter();
     const int blue = firstIn(MouseColor::kBlue);

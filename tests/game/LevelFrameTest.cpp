@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "BannerRoom.h"
+#include "Character.h"
+#include "LevelTable.h"
 #include "FrameTestLevel.h"
 #include "LevelScreen.h"
 #include "PauseScreen.h"
@@ -371,3 +374,211 @@ TEST_F(LevelFrameTest, ParkedObjectsStandFarOutsideTheFrame) {
 }
 
 }  // namespace
+
+// --- the end in two steps ----------------------------------------------------------------
+
+TEST_F(LevelFrameTest, ADuelStopsPlayWhenDecidedAndShowsOnlyTheFirstResult) {
+    FrameTestLevel* level = enter();
+    tapEmpty();  // the clock runs
+    advance(2.f);
+    level->decideEarly(1);
+    EXPECT_TRUE(level->hasEnded());
+    EXPECT_FALSE(level->isTouchEnabled());
+    EXPECT_FALSE(level->clockRunning());
+    EXPECT_EQ(level->shownWinner, 1);
+
+    level->decideEarly(2);  // a later ring-out, goal or time-out
+    EXPECT_EQ(level->shownWinner, 1) << "a second decision changes nothing";
+    EXPECT_FALSE(level->stopPlay()) << "play stops once";
+
+    const std::string time = timeText(level);
+    advance(30.f);
+    EXPECT_EQ(timeText(level), time) << "the clock stopped with play";
+    EXPECT_FALSE(panelShown(level)) << "a decided level adds no panel of its own";
+}
+
+TEST_F(LevelFrameTest, ATimedEndAfterPlayStoppedStillShowsItsPanelOnce) {
+    FrameTestLevel* level = enter();
+    Current_Level_Score = 12;
+    EXPECT_TRUE(level->stopPlay());
+    level->fun_Timer(0);  // a closing tick that was already due
+    for (int i = 0; i < 25; ++i) level->fun_Timer(0);
+    int panels = 0;
+    for (Node* child : level->getChildren()) panels += dynamic_cast<CompleteScreen*>(child) != nullptr;
+    EXPECT_EQ(panels, 0) << "no tick runs once play stopped";
+    EXPECT_EQ(Settings::instance().getIntegerForKey("L1_Earn_Score", 0), 0);
+}
+
+TEST_F(LevelFrameTest, TheClockStopsAndResumesOnlyWhileThereIsPlay) {
+    FrameTestLevel* level = enter();
+    EXPECT_FALSE(level->stopClock()) << "not started yet";
+    EXPECT_FALSE(level->resumeClock());
+    tapEmpty();
+    advance(2.05f);
+    ASSERT_EQ(level->time(), 18);
+    EXPECT_TRUE(level->stopClock());
+    EXPECT_FALSE(level->stopClock()) << "already stopped";
+    advance(5.f);
+    EXPECT_EQ(level->time(), 18) << "a stopped clock stands";
+    EXPECT_FALSE(level->startClock()) << "starting is not resuming";
+    EXPECT_TRUE(level->resumeClock());
+    advance(0.95f);
+    EXPECT_EQ(level->time(), 18) << "the next tick comes a full second after resuming";
+    advance(0.1f);
+    EXPECT_EQ(level->time(), 17);
+
+    level->stopClock();
+    level->decideEarly(1);
+    EXPECT_FALSE(level->resumeClock()) << "after the end the clock refuses";
+    EXPECT_FALSE(level->startClock());
+    EXPECT_FALSE(level->stopClock());
+}
+
+// After the end, help and its close leave touch and every menu as the end left them.
+struct AfterEndCase {
+    const char* what;
+    bool pauseOffAfterBest;
+    bool ownMenuOffAtEnd;
+};
+
+TEST_F(LevelFrameTest, HelpAndItsCloseAfterTheEndChangeNothingTheEndLeft) {
+    const AfterEndCase cases[] = {
+        {"pause and help left on", false, false},
+        {"pause switched off by the values", true, false},
+        {"the level's own menu switched off at the end", false, true},
+    };
+    for (const AfterEndCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelConfig values = frameTestValues();
+        values.end.pauseOffAfterBest = c.pauseOffAfterBest;
+        FrameTestLevel* level = enter(values);
+        if (c.ownMenuOffAtEnd) level->switchOffAtEnd(level->ownMenu);
+        runClockOut(level);
+        ASSERT_TRUE(panelShown(level));
+        const bool pauseOn = level->topPanel().pauseMenu()->isTouchEnabled();
+        const bool helpOn = level->topPanel().helpMenu()->isTouchEnabled();
+        const bool ownOn = level->ownMenu->isTouchEnabled();
+        const int timeAtEnd = level->time();
+        EXPECT_EQ(pauseOn, !c.pauseOffAfterBest);
+        EXPECT_EQ(ownOn, !c.ownMenuOffAtEnd);
+
+        tapHelp();
+        step(1);
+        ASSERT_TRUE(level->hintOverlay().isShown()) << "help still shows the hint above the panel";
+        EXPECT_FALSE(level->topPanel().pauseMenu()->isTouchEnabled()) << "nothing under the hint";
+        tapEmpty();  // the dark button
+        step(1);
+        EXPECT_FALSE(level->hintOverlay().isShown());
+        EXPECT_FALSE(level->isTouchEnabled()) << "the finished level takes no touch";
+        EXPECT_EQ(level->topPanel().pauseMenu()->isTouchEnabled(), pauseOn);
+        EXPECT_EQ(level->topPanel().helpMenu()->isTouchEnabled(), helpOn);
+        EXPECT_EQ(level->ownMenu->isTouchEnabled(), ownOn);
+        const int frames = level->framesCounted;
+        step(3);
+        EXPECT_GT(level->framesCounted, frames) << "the layer was resumed";
+        const int presses = level->ownPresses;
+        tapRef(kOwnButtonAt.x, kOwnButtonAt.y);
+        EXPECT_EQ(level->ownPresses, presses + (ownOn ? 1 : 0));
+        advance(2.f);
+        EXPECT_EQ(level->time(), timeAtEnd) << "the clock never runs again";
+        EXPECT_EQ(timeText(level), "-1");
+    }
+}
+
+// --- the level's own space ---------------------------------------------------------------------
+
+TEST_F(LevelFrameTest, TheTouchPointInTheLevelFollowsTheBannerScale) {
+    ASSERT_TRUE(BannerRoom::report("81"));  // the layer shrinks to 80 % from its top edge
+    FrameTestLevel* level = enter();
+    ASSERT_FLOAT_EQ(level->getScaleY(), 0.8f);
+    Sprite* runner = level->runner;
+    runner->stopAllActions();
+    // Where the runner shows in the scene, and a touch there.
+    const Vec2 shown = level->convertToWorldSpace(runner->getPosition());
+    touchBegin(shown);
+    EXPECT_NEAR(level->touchPoint().x, shown.x, 1e-3);
+    EXPECT_NEAR(level->touchPoint().y, shown.y, 1e-3);
+    const Vec2 inLevel = level->touchPointInLevel();
+    EXPECT_NEAR(inLevel.x, runner->getPositionX(), 1e-3);
+    EXPECT_NEAR(inLevel.y, runner->getPositionY(), 1e-3);
+    EXPECT_TRUE(runner->boundingBox().containsPoint(inLevel));
+    EXPECT_GT(std::abs(shown.y - runner->getPositionY()), 5.f) << "scene and level points differ under the banner";
+    touchEnd(shown);
+}
+
+// --- multi-touch -------------------------------------------------------------------------------
+
+TEST_F(LevelFrameTest, AMultiTouchLevelSwitchesTheJavaViewOnWhileItIsOnScreen) {
+    auto count = [this](const char* method) {
+        int n = 0;
+        for (const auto& call : javaCalls()) n += call.method == method;
+        return n;
+    };
+    LevelConfig values = frameTestValues();
+    values.multiTouch = true;
+    enter(values);
+    EXPECT_EQ(count("multitouchon"), 1);
+    EXPECT_EQ(count("multitouchoff"), 0);
+    tapPause();
+    step(2);
+    ASSERT_NE(screen<PauseScreen>(), nullptr);
+    EXPECT_EQ(count("multitouchoff"), 1) << "the pause screen takes one finger";
+    director().popScene();
+    Game_pause = 0;
+    step(2);
+    EXPECT_EQ(count("multitouchon"), 2) << "back on top";
+    backKey();
+    step(2);
+    EXPECT_EQ(count("multitouchoff"), 2) << "leaving switches it off";
+
+    enter();  // a one-finger level asks nothing
+    EXPECT_EQ(count("multitouchon"), 2);
+}
+
+// --- lent mouse globals -----------------------------------------------------------------------
+
+TEST_F(LevelFrameTest, ALentMouseGlobalIsClearedWhenItsLevelGoesUnlessAReplaySetItFirst) {
+    static Character* global = nullptr;
+    FrameTestLevel* first = enter();
+    Character* mouse1 = Character::create();
+    first->addChild(mouse1);
+    first->lendMouseGlobal(global, mouse1);
+    EXPECT_EQ(global, mouse1);
+
+    // A replay: the new level lends its mouse during its set-up, before the old one goes.
+    FrameTestLevel::nextValues() = frameTestValues();
+    Scene* next = FrameTestLevel::scene();
+    auto* second = dynamic_cast<FrameTestLevel*>(next->getChildren().front());
+    Character* mouse2 = Character::create();
+    second->addChild(mouse2);
+    second->lendMouseGlobal(global, mouse2);
+    director().replaceAllScenes(next);
+    step(2);
+    EXPECT_EQ(global, mouse2) << "the old level leaves the new level's mouse alone";
+
+    backKey();
+    step(2);
+    EXPECT_EQ(global, nullptr) << "no global dangles once its level is gone";
+}
+
+// --- the level table ----------------------------------------------------------------------------
+
+TEST_F(LevelFrameTest, EveryLevelOfTheTableIsItsOwnNumberAndSendsItsScreenName) {
+    for (int n : LevelTable::builtLevels()) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        lines.clear();
+        Current_Level = 0;
+        Scene* scene = LevelTable::sceneForLevel(n);
+        ASSERT_NE(scene, nullptr);
+        director().replaceAllScenes(scene);
+        step(1);
+        EXPECT_EQ(Current_Level, n);
+        auto* level = screen<LevelFrame>();
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->config().level, n);
+        if (level->config().screenName)
+            EXPECT_TRUE(logged(std::string("ANALYTICS: no tracking id set, screen view '") + level->config().screenName +
+                               "' not sent"));
+    }
+    EXPECT_FALSE(LevelTable::builtLevels().empty());
+}

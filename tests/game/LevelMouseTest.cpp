@@ -272,6 +272,27 @@ TEST_F(LevelMouseTest, NormalFollowsAfterEachLevelsDelay) {
     }
 }
 
+TEST_F(LevelMouseTest, FacesKeepTheLevelsClock) {
+    LevelMouse* m = build(9);
+    // Help pauses the level layer: the face's follow-up waits with it.
+    m->Expression_sad(0);
+    level->pauseSchedulerAndActions();
+    step(40);
+    EXPECT_STRNE(pictureOf(m->lip), "mouse_lip_normal.png") << "the follow-up stands while the level is paused";
+    level->resumeSchedulerAndActions();
+    step(12);
+    EXPECT_STREQ(pictureOf(m->lip), "mouse_lip_normal.png");
+
+    // A selector the level times on its mouse goes with the level's selectors.
+    m->scheduleOnClock(schedule_selector(MouseParts::fun_Random_Expression), 1.f, kRepeatForever, 1.f);
+    m->Expression_Happy(0);
+    level->unscheduleAllSelectors();  // the end of a level that stops everything
+    EXPECT_FALSE(m->isScheduled(schedule_selector(MouseParts::Expression_Normal)));
+    EXPECT_FALSE(m->isScheduled(schedule_selector(MouseParts::fun_Random_Expression)));
+    step(120);
+    EXPECT_STRNE(pictureOf(m->lip), "mouse_lip_normal.png") << "no face runs after the end";
+}
+
 TEST_F(LevelMouseTest, TheBalloonMiceSwingOneHandEach) {
     LevelMouse* left = build(16);
     LevelMouse* right = build(16, true);

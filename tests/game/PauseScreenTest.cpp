@@ -146,7 +146,8 @@ TEST_F(PauseTest, MenuManyTimesLeavesOneSceneAndNoLevelAlive) {
         EXPECT_EQ(stackSize(), 1u) << "round " << k;
         EXPECT_EQ(TestLevel::live, 0) << "round " << k;
     }
-    EXPECT_EQ(audio().playCount("more button.mp3"), 12 * 2) << "a tap on the level button and on Menu each round";
+    EXPECT_EQ(audio().playCount("more button.mp3"), 12 * 3)
+        << "a tap on the level button, the level's pause button and Menu each round";
 }
 
 TEST_F(PauseTest, MenuEmptiesThePauseSceneAtOnceAndFadesFromIt) {
@@ -172,7 +173,7 @@ TEST_F(PauseTest, ReplayRebuildsTheLevelAsTheOnlyScene) {
     const int built = TestLevel::built;
     pauseLevel();
     tapNode(pause->replayItem());
-    EXPECT_EQ(audio().playCount("more button.mp3"), 1);
+    EXPECT_EQ(audio().playCount("more button.mp3"), 2) << "the level's pause button, then Replay";
     expectFadeAfter(0.3f, 0.5f);
     EXPECT_EQ(stackSize(), 1u);
     EXPECT_EQ(TestLevel::built, built + 1);
@@ -218,7 +219,7 @@ TEST_F(PauseTest, TheFirstPressDisablesEveryButton) {
     tapNode(pause->replayItem());
     tapNode(pause->menuItem());
     tapNode(pause->soundItem());
-    EXPECT_EQ(audio().playCount("more button.mp3"), 0);
+    EXPECT_EQ(audio().playCount("more button.mp3"), 1) << "only the level's pause button";
     EXPECT_EQ(status_sound, 1);
     EXPECT_FALSE(pause->isTouchEnabled());
     advance(1);
@@ -260,7 +261,7 @@ TEST_F(PauseTest, SwitchingSoundBackOnResumesAndPlaysTheClick) {
     EXPECT_EQ(soundPicture(), "Sound_on.png");
     EXPECT_EQ(audio().musicState(), MusicState::Playing);
     EXPECT_FLOAT_EQ(audio().effectsVolume(), 1);
-    EXPECT_EQ(audio().playCount("more button.mp3"), 1);
+    EXPECT_EQ(audio().playCount("more button.mp3"), 2) << "the level's pause button and the switch's click";
     EXPECT_TRUE(pause->isTouchEnabled()) << "the switch leaves the other buttons on";
 }
 

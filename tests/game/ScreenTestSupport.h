@@ -1,6 +1,6 @@
 // Shared pieces of the screen tests: a fixture that reaches the home screen
-// and the level map the way a player does, and a small stand-in level that
-// counts its live instances, ticks a clock, scores and moves a sprite.
+// and the level map the way a player does, and a small level on the real
+// frame that counts its live instances, ticks, scores and moves a sprite.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CompleteScreen.h"
+#include "FrameTestLevel.h"
 #include "Globals.h"
 #include "HomeScreen.h"
 #include "KIVNavigation.h"
@@ -26,72 +27,66 @@
 
 namespace screens_test {
 
-/// A timed level in miniature: one clock tick per second, a sprite gliding
-/// right, a pause button (pause()), the back key to the level map and an
-/// end that stores the best score and adds the level-complete panel.
-class TestLevel : public engine::Layer {
+/// A timed level in miniature on the real level frame: the frame's pause
+/// button, back key, end and level-complete panel, plus one tick of its own a
+/// second that scores 10 and a sprite gliding right. No hint shows and its
+/// clock waits for finish(), so the screens' tests decide when it ends.
+class TestLevel : public LevelFrame {
 public:
     static inline int live = 0;          // instances alive now
     static inline int built = 0;         // instances ever built
     static inline int levelNumber = 3;   // what set-up writes into Current_Level
 
-    static engine::Scene* scene() {
-        engine::Scene* s = engine::Scene::create();
-        if (TestLevel* l = engine::createWith<TestLevel>()) s->addChild(l);
-        return s;
+    static LevelConfig values() {
+        LevelConfig c = frameTestValues();
+        c.level = levelNumber;
+        c.screenName = "ScreensTestLevel";
+        c.backKeyClearsPause = true;
+        c.clock.start = ClockStart::ByLevel;
+        c.end.unscheduleAll = true;
+        c.end.loopedSound = nullptr;
+        return c;
     }
-    TestLevel() { ++live; ++built; }
+    static engine::Scene* scene() { return sceneOf<TestLevel>(); }
+    TestLevel() : LevelFrame(values()) {
+        ++live;
+        ++built;
+        if (int* hint = levelHint(levelNumber)) *hint = 1;  // already seen: no hint at set-up
+    }
     ~TestLevel() override { --live; }
     const char* typeName() const override { return "TestLevel"; }
 
-    bool init() override {
-        if (!Layer::init()) return false;
-        Current_Level = levelNumber;
-        Current_Level_Score = 0;
-        mover = engine::Sprite::create("pause_PLay.png");
-        mover->setPosition(10, 100);
-        addChild(mover);
-        mover->runAction(engine::MoveBy::create(100, {1000, 0}));
-        schedule(schedule_selector(TestLevel::tick), 1.f);
-        setKeypadEnabled(true);
-        return true;
-    }
     void tick(float) {
         ++clock;
         Current_Level_Score += 10;
     }
     void keyBackClicked() override {
         ++backKeys;
-        Game_pause = 0;
-        KIVNavigation::presentView(LevelScreen::scene());
+        LevelFrame::keyBackClicked();
     }
     /// The level's pause button.
-    void pause() {
-        if (Game_pause == 1) return;
-        Game_pause = 1;
-        KIVNavigation::pushView(PauseScreen::scene());
-    }
-    /// The clock ran out with this run's score; stored best under the level's key.
+    void pause() { fun_Pause1Action(nullptr); }
+    /// The clock ran out with this run's score: the frame's end.
     void finish(int score) {
-        unscheduleAllSelectors();
         Current_Level_Score = score;
-        engine::Settings& st = engine::Settings::instance();
-        const char* key = bestScoreKey(Current_Level);
-        int best = key ? st.getIntegerForKey(key) : 0;
-        if (key && score > best) {
-            st.setIntegerForKey(key, score);
-            st.flush();
-            best = score;
-        }
-        Current_Level_BestScore = std::max(best, score);
-        panel = CompleteScreen::create();
-        addChild(panel, 500);
+        endLevel();
+        for (engine::Node* child : getChildren())
+            if (auto* p = dynamic_cast<CompleteScreen*>(child)) panel = p;
     }
 
-    engine::Sprite* mover = nullptr;
-    CompleteScreen* panel = nullptr;
+    engine::Sprite* mover = nullptr;  // borrowed: a child of this layer
+    CompleteScreen* panel = nullptr;  // borrowed: a child of this layer
     int clock = 0;
     int backKeys = 0;
+
+protected:
+    void buildPlayObjects() override {
+        mover = engine::Sprite::create("pause_PLay.png");
+        mover->setPosition(10, 100);
+        addChild(mover);
+        mover->runAction(engine::MoveBy::create(100, {1000, 0}));
+    }
+    void scheduleLevelSelectors() override { schedule(schedule_selector(TestLevel::tick), 1.f); }
 };
 
 class ScreensFixture : public testing_support::GameFixture {
