@@ -7,6 +7,7 @@
 #include <random>
 #include <set>
 
+#include "LevelTable.h"
 #include "engine/services/Director.h"
 #include "engine/services/Log.h"
 #include "support/GameFixture.h"
@@ -76,6 +77,35 @@ TEST_F(MonkeyTest, RandomPlayNeverBreaksTheGame) {
     // The walk is only worth something if it reached play and its ends.
     for (const char* screen : {"LevelScreen", "PauseScreen", "CompleteScreen"})
         EXPECT_TRUE(seen.count(screen)) << "the random walk never reached " << screen;
+    EXPECT_TRUE(asserts.empty()) << asserts.size() << " assertion lines, first: " << asserts.front();
+}
+
+// Levels the map's random walk seldom reaches: each built level entered
+// straight away and played at random until well past its end.
+TEST_F(MonkeyTest, RandomPlayInsideEveryBuiltLevelNeverBreaksIt) {
+    for (int level : LevelTable::builtLevels()) {
+        boot();
+        std::mt19937 rng(1000 + level);
+        std::uniform_real_distribution<float> x(0, 1024), y(0, 768);
+        for (int entry = 0; entry < 2; ++entry) {
+            director().replaceAllScenes(LevelTable::sceneForLevel(level));
+            step(1);
+            for (int i = 0; i < 600; ++i) {  // about 40 s of play
+                const float x0 = x(rng), y0 = y(rng);
+                if (i % 7 == 3) {
+                    touchBeginRef(x0, y0);
+                    step(2);
+                    touchMoveRef(x(rng), y(rng));
+                    touchEndRef(x(rng), y(rng));
+                } else {
+                    tapRef(x0, y0);
+                }
+                if (i % 97 == 50) tapRef(857, 635);  // help, closed by the next tap
+                step(1 + rng() % 6);
+                ASSERT_NE(director().getRunningScene(), nullptr) << "level " << level << " step " << i;
+            }
+        }
+    }
     EXPECT_TRUE(asserts.empty()) << asserts.size() << " assertion lines, first: " << asserts.front();
 }
 
