@@ -13,7 +13,13 @@
 #include "engine/services/Application.h"
 #include "engine/services/Director.h"
 #include "engine/services/FileUtils.h"
+#include "engine/actions/Actions.h"
+#include "engine/services/GLView.h"
 #include "engine/services/Transition.h"
+#if WHISKERBY_HAS_GAME
+#include "PhysicsWorld.h"
+#include "demoClass.h"
+#endif
 
 using namespace engine;
 using host::HostOptions;
@@ -46,6 +52,7 @@ const GoodArgs kGoodArgs[] = {
          EXPECT_EQ(o.seed.value_or(0), 42u);
      }},
     {{"--help"}, [](const HostOptions& o) { EXPECT_TRUE(o.help); }},
+    {{"--physics-debug"}, [](const HostOptions& o) { EXPECT_TRUE(o.physicsDebug); }},
 };
 
 bool parse(std::vector<const char*> args, HostOptions& o, std::string& error) {
@@ -103,6 +110,23 @@ TEST(InputScript, LinesAreTimedEventsInReferenceUnitsOrPoints) {
     EXPECT_EQ(ev[5].kind, ScriptEvent::Kind::Background);
     EXPECT_DOUBLE_EQ(ev[6].time, 2.5);
     EXPECT_EQ(ev[6].line, 9);
+}
+
+TEST(InputScript, ALineMayCarrySeveralTouches) {
+    std::vector<ScriptEvent> ev;
+    std::string error;
+    ASSERT_TRUE(host::parseScript("0.5 moved 0 300 384 1 700 0\n0.6 ended 2 10 20 3 30 40 pt\n", "s", ev, error))
+        << error;
+    ASSERT_EQ(ev.size(), 2u);
+    ASSERT_EQ(ev[0].touches.size(), 2u);
+    EXPECT_EQ(ev[0].touches[0].id, 0);
+    EXPECT_EQ(ev[0].touches[0].point, Vec2(140.625f, 160));
+    EXPECT_EQ(ev[0].touches[1].id, 1);
+    EXPECT_EQ(ev[0].touches[1].point, Vec2(328.125f, 0));
+    EXPECT_EQ(ev[1].touches[1].point, Vec2(30, 40)) << "pt at the end holds for every touch";
+    EXPECT_EQ(ev[1].id, 2);
+    const char* bad[] = {"1 began 0 1 2 1 3", "1 began 0 1 2 0 3 4", "1 moved 0 1 2 1 x 4", "1 ended 0 1 2 pt 1 3 4"};
+    for (const char* text : bad) EXPECT_FALSE(host::parseScript(text, "s", ev, error)) << text;
 }
 
 TEST(InputScript, AMalformedLineIsReportedWithItsNumber) {
@@ -229,6 +253,113 @@ TEST_F(HostRun, AScriptOfTouchesPlaysAgainstTheSceneAndTheDumpShowsTheResult) {
     EXPECT_NE(json.find("\"tag\": 1003, \"z\": 0, \"position\": [30, 40]"), std::string::npos) << json;
     EXPECT_NE(json.find("\"visible\": false"), std::string::npos) << "the back key arrived";
 }
+
+// A layer that writes each touch event it hears: "<phase> <ids>".
+class EventLog : public Layer {
+public:
+    void touchesBegan(const TouchList& t, Event*) override { add("began", t); }
+    void touchesMoved(const TouchList& t, Event*) override { add("moved", t); }
+    void touchesEnded(const TouchList& t, Event*) override { add("ended", t); }
+    void touchesCancelled(const TouchList& t, Event*) override { add("cancelled", t); }
+    std::vector<std::string> events;
+
+private:
+    void add(const char* phase, const TouchList& t) {
+        std::string e = phase;
+        for (Touch* touch : t) e += " " + std::to_string(touch->getID());
+        events.push_back(e);
+    }
+};
+
+#if WHISKERBY_HAS_GAME
+TEST_F(HostRun, TwoFingersOfOneScriptLineReachTheGameAsOneEventOnceItSwitchedMultiTouchOn) {
+    const std::string script = dir.file("fingers.txt");
+    ASSERT_TRUE(sdl_testing::writeFile(script,
+                                       "0.10 began 0 300 400 1 700 400\n"  // multi-touch off: one finger
+                                       "0.15 ended 0 300 400 1 700 400\n"
+                                       "0.50 began 0 300 400 1 700 400\n"
+                                       "0.55 moved 0 320 400 1 680 400\n"
+                                       "0.60 cancelled 0 320 400 1 680 400\n"));
+    HostOptions o;
+    o.headless = true;
+    o.frames = 45;
+    o.scriptFile = script;
+    host::HostHooks hooks;
+    RefPtr<EventLog> layer;
+    hooks.startUp = [&] {
+        Scene* s = Scene::create();
+        layer = createWith<EventLog>();
+        layer->setTouchEnabled(true);
+        s->addChild(layer);
+        Director::instance().runWithScene(s);
+        // The game's switch, 0.3 s in, as a level that takes two players would.
+        layer->runAction(Sequence::create(DelayTime::create(0.3f),
+                                          CallFunc::create([] { demoClass::setMultiTouchOn(true); }), nullptr));
+    };
+    std::vector<std::string> heard;
+    hooks.finished = [&] { heard = layer->events; };
+    ASSERT_EQ(host::runHost(o, hooks), 0);
+    demoClass::setMultiTouchOn(false);
+    EXPECT_FALSE(GLView::shared().isMultipleTouchEnabled());
+    EXPECT_EQ(heard, (std::vector<std::string>{"began 0", "ended 0", "began 0 1", "moved 0 1", "cancelled 0 1"}));
+}
+#endif
+
+#if WHISKERBY_HAS_GAME
+// A layer with a world of one edge across it, 100 points up, drawn by
+// nothing but the debug overlay.
+class EdgeLayer : public Layer {
+public:
+    bool init() override {
+        if (!Layer::init()) return false;
+        physics = std::make_unique<PhysicsWorld>();
+        physics->setSpaceNode(this);
+        b2BodyDef def;
+        physics->addEdge(physics->createBody(def), {0, 100}, {480, 100}, b2FixtureDef());
+        return true;
+    }
+    std::unique_ptr<PhysicsWorld> physics;
+};
+
+Color4B pixelOf(const std::string& png, int x, int y) {
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (!loaded) return {};
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return {};
+    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+    const Color4B c{row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]};
+    SDL_FreeSurface(rgba);
+    return c;
+}
+
+TEST_F(HostRun, PhysicsDebugDrawsTheLevelsWorldOverTheGameInItsLayersSpace) {
+    const Color4B kStaticGreen{128, 230, 128, 255};  // Box2D's colour for static bodies
+    for (const bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "--physics-debug" : "without it");
+        HostOptions o;
+        o.headless = true;
+        o.frames = 2;
+        o.physicsDebug = debug;
+        o.screenshotFile = dir.file(debug ? "debug.png" : "plain.png");
+        host::HostHooks hooks;
+        hooks.startUp = [] {
+            Scene* s = Scene::create();
+            Layer* layer = createWith<EdgeLayer>();
+            layer->setPosition(0, 50);  // the edge shows 150 points up
+            s->addChild(layer);
+            Director::instance().runWithScene(s);
+        };
+        ASSERT_EQ(host::runHost(o, hooks), 0);
+        // 960x640 output: 2 pixels per point, y down.
+        const Color4B onEdge = pixelOf(o.screenshotFile, 480, 640 - 2 * 150);
+        EXPECT_EQ(sdl_testing::near(onEdge, kStaticGreen, 8), debug)
+            << int(onEdge.r) << "," << int(onEdge.g) << "," << int(onEdge.b);
+        EXPECT_FALSE(sdl_testing::near(pixelOf(o.screenshotFile, 480, 640 - 2 * 100), kStaticGreen, 8));
+    }
+    EXPECT_TRUE(PhysicsWorld::liveWorlds().empty());
+}
+#endif
 
 TEST_F(HostRun, BackgroundAndForegroundStopAndRestartTheFrameLoop) {
     const std::string script = dir.file("life.txt");
