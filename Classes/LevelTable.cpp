@@ -7,6 +7,8 @@
 // Level scenes go here as their units land.
 #include "Lv_1_Pop_the_Mouse.h"
 #include "Lv_3_Paint_the_Mouse.h"
+#include "Lv_10.h"
+#include "Lv_13_catch_Candy.h"
 #include "FlappyFruit.h"
 
 namespace LevelTable {
@@ -28,6 +30,8 @@ constexpr Entry entryFor() {
 const Entry kLevels[] = {
     entryFor<Lv_1_Pop_the_Mouse>(),
     entryFor<Lv_3_Paint_the_Mouse>(),
+    entryFor<Lv_10>(),
+    entryFor<Lv_13_catch_Candy>(),
     entryFor<FlappyFruit>(),
 };
 

@@ -80,32 +80,51 @@ TEST_F(MonkeyTest, RandomPlayNeverBreaksTheGame) {
     EXPECT_TRUE(asserts.empty()) << asserts.size() << " assertion lines, first: " << asserts.front();
 }
 
-// Levels the map's random walk seldom reaches: each built level entered
-// straight away and played at random until well past its end.
-TEST_F(MonkeyTest, RandomPlayInsideEveryBuiltLevelNeverBreaksIt) {
-    for (int level : LevelTable::builtLevels()) {
-        boot();
-        std::mt19937 rng(1000 + level);
-        std::uniform_real_distribution<float> x(0, 1024), y(0, 768);
-        for (int entry = 0; entry < 2; ++entry) {
+// Levels entered straight from the table and played at random from there
+// (the walk from the splash seldom turns the map that far).
+const int kLevelsPlayedDirectly[] = {10, 13, 15};
+
+TEST_F(MonkeyTest, RandomPlayInsideEachLevel) {
+    std::set<std::string> seen;
+    for (int level : kLevelsPlayedDirectly) {
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            boot();
             director().replaceAllScenes(LevelTable::sceneForLevel(level));
-            step(1);
-            for (int i = 0; i < 600; ++i) {  // about 40 s of play
-                const float x0 = x(rng), y0 = y(rng);
-                if (i % 7 == 3) {
+            std::mt19937 rng(seed * 100 + level);
+            std::uniform_real_distribution<float> x(0, 1024), y(0, 768);
+            std::uniform_int_distribution<int> action(0, 99);
+            for (int i = 0; i < 700; ++i) {
+                const int a = action(rng);
+                if (a < 75) {
+                    tapRef(x(rng), y(rng));
+                } else if (a < 90) {
+                    const float x0 = x(rng), y0 = y(rng);
                     touchBeginRef(x0, y0);
                     step(2);
                     touchMoveRef(x(rng), y(rng));
                     touchEndRef(x(rng), y(rng));
-                } else {
-                    tapRef(x0, y0);
+                } else if (a < 97) {
+                    touchBeginRef(x(rng), y(rng), 1);
+                    touchBeginRef(x(rng), y(rng), 2);
+                    step(1);
+                    touchEndRef(x(rng), y(rng), 1);
+                    touchEndRef(x(rng), y(rng), 2);
+                } else if (a < 98 && i > 600) {
+                    backKey();  // late, so most runs reach their end first
                 }
-                if (i % 97 == 50) tapRef(857, 635);  // help, closed by the next tap
-                step(1 + rng() % 6);
-                ASSERT_NE(director().getRunningScene(), nullptr) << "level " << level << " step " << i;
+                step(1 + action(rng) % 8);
+                for (Node* n : allNodes())
+                    if (std::string(n->typeName()).find("Screen") != std::string::npos ||
+                        n->getParent() == runningScene())
+                        seen.insert(n->typeName());
+                ASSERT_NE(director().getRunningScene(), nullptr) << "level " << level << " seed " << seed;
             }
+            advance(2);
+            EXPECT_LE(director().sceneStackSize(), 2u) << "level " << level << " seed " << seed;
         }
     }
+    for (const char* name : {"Lv_10", "Lv_13_catch_Candy", "FlappyFruit", "CompleteScreen", "PauseScreen"})
+        EXPECT_TRUE(seen.count(name)) << "the random play never reached " << name;
     EXPECT_TRUE(asserts.empty()) << asserts.size() << " assertion lines, first: " << asserts.front();
 }
 
