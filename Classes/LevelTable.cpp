@@ -9,6 +9,7 @@
 #include "Lv_3_Paint_the_Mouse.h"
 #include "Lv_10.h"
 #include "Lv_13_catch_Candy.h"
+#include "Lv_14_Bounce_the_Mouse.h"
 #include "FlappyFruit.h"
 
 namespace LevelTable {
@@ -32,6 +33,7 @@ const Entry kLevels[] = {
     entryFor<Lv_3_Paint_the_Mouse>(),
     entryFor<Lv_10>(),
     entryFor<Lv_13_catch_Candy>(),
+    entryFor<Lv_14_Bounce_the_Mouse>(),
     entryFor<FlappyFruit>(),
 };
 

@@ -82,7 +82,7 @@ TEST_F(MonkeyTest, RandomPlayNeverBreaksTheGame) {
 
 // Levels entered straight from the table and played at random from there
 // (the walk from the splash seldom turns the map that far).
-const int kLevelsPlayedDirectly[] = {10, 13, 15};
+const int kLevelsPlayedDirectly[] = {10, 13, 14, 15};
 
 TEST_F(MonkeyTest, RandomPlayInsideEachLevel) {
     std::set<std::string> seen;
@@ -123,7 +123,8 @@ TEST_F(MonkeyTest, RandomPlayInsideEachLevel) {
             EXPECT_LE(director().sceneStackSize(), 2u) << "level " << level << " seed " << seed;
         }
     }
-    for (const char* name : {"Lv_10", "Lv_13_catch_Candy", "FlappyFruit", "CompleteScreen", "PauseScreen"})
+    for (const char* name :
+         {"Lv_10", "Lv_13_catch_Candy", "Lv_14_Bounce_the_Mouse", "FlappyFruit", "CompleteScreen", "PauseScreen"})
         EXPECT_TRUE(seen.count(name)) << "the random play never reached " << name;
     EXPECT_TRUE(asserts.empty()) << asserts.size() << " assertion lines, first: " << asserts.front();
 }
