@@ -2,6 +2,7 @@
 // on it does, the strips, the pickups and the bar, and its texts.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "Character.h"
@@ -36,6 +37,7 @@ struct Level14Test : testing_support::GameFixture {
     }
     void TearDown() override {
         clearLanguageOverride();
+        ScalePixels = 100.f;
         GameFixture::TearDown();
     }
     /// Enters level 14; hint is L14_Hint at entry (1: the hint does not show).
@@ -125,6 +127,31 @@ TEST_F(Level14Test, ATapOnTheSplitLineOnlyLiftsAndOneLeftOfItThrowsRight) {
         EXPECT_EQ(audio().playCount("bounce ratty bubble.mp3"), 1) << c.what;
         audio().clearEvents();
     }
+}
+
+TEST_F(Level14Test, ATapHitsTheBubbleWhereTheBannerRoomShowsIt) {
+    ScalePixels = 80.f;  // the layer is squeezed about its top edge
+    enter();
+    settle();
+    const Vec2 shown = level->convertToWorldSpace(centre());
+    ASSERT_GT(std::fabs(shown.y - centre().y), 10.f);
+    tapPoint(centre());  // where the bubble would be unsqueezed: empty there
+    EXPECT_EQ(audio().playCount("bounce ratty bubble.mp3"), 0);
+    tapPoint(shown);
+    EXPECT_EQ(audio().playCount("bounce ratty bubble.mp3"), 1);
+    EXPECT_GT(body()->GetLinearVelocity().y, 10.f);
+}
+
+TEST_F(Level14Test, TheWorldStepsTheSameAtAnyFrameRate) {
+    enter();
+    step(120);
+    const b2Vec2 at60 = body()->GetPosition();
+    const long steps60 = level->physics().stepCount();
+    enter();
+    for (int i = 0; i < 60; ++i) director().runFrame(1.f / 30);
+    EXPECT_EQ(level->physics().stepCount(), steps60);
+    EXPECT_NEAR(body()->GetPosition().x, at60.x, 1e-5);
+    EXPECT_NEAR(body()->GetPosition().y, at60.y, 1e-5);
 }
 
 TEST_F(Level14Test, QuickTapsAddToTheVelocity) {
