@@ -47,14 +47,6 @@ void HintOverlay::show(Vec2 centre, Vec2 labelAt) {
     if (m_darkMenu) {
         m_darkMenu->stopAllActions();
         m_darkMenu->setPosition(centre);
-        // Signed up again, the dark button hears touches before the help and
-        // pause buttons (which sign up anew each time a close switches them
-        // on), and not the touch that opened it: otherwise that touch, going
-        // on from help to the dark button, would close the hint at once.
-        if (m_darkMenu->isTouchEnabled()) {
-            m_darkMenu->setTouchEnabled(false);
-            m_darkMenu->setTouchEnabled(true);
-        }
     }
     m_label->stopAllActions();
     m_label->setPosition(labelAt);

@@ -161,16 +161,20 @@ void TouchDispatcher::dispatchStandard(Entry& e, TouchPhase phase, const TouchLi
     }
 }
 
-// A touch that ended or was cancelled is followed by nobody any more.
-void TouchDispatcher::forgetFinished(const TouchList& touches) {
+// A touch that ended or was cancelled is followed by nobody any more. With
+// followersToo false (nobody heard the end) followers keep it, so they are
+// cancelled for it when they leave, as claimers are.
+void TouchDispatcher::forgetFinished(const TouchList& touches, bool followersToo) {
     for (Touch* t : touches) {
-        for (auto* list : {&m_targeted, &m_standard, &m_pending})
+        for (auto* list : {&m_targeted, &m_standard, &m_pending}) {
+            if (!followersToo) break;
             for (auto& e : *list) {
                 auto it = std::find(e->followed.begin(), e->followed.end(), t);
                 if (it == e->followed.end()) continue;
                 e->followed.erase(it);
                 t->release();
             }
+        }
         for (auto it = m_cancelledFor.begin(); it != m_cancelledFor.end();) {
             if (it->second != t) {
                 ++it;
@@ -185,8 +189,8 @@ void TouchDispatcher::forgetFinished(const TouchList& touches) {
 void TouchDispatcher::dispatch(TouchPhase phase, const TouchList& touches) {
     if (touches.empty()) return;
     if (!m_dispatchEvents) {
-        // Nobody hears it (a transition runs); what it leaves ends with it.
-        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) forgetFinished(touches);
+        // Nobody hears it (a transition runs).
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) forgetFinished(touches, false);
         return;
     }
     ++m_depth;
@@ -215,7 +219,7 @@ void TouchDispatcher::dispatch(TouchPhase phase, const TouchList& touches) {
             if (e.owner) e.owner->release();
         }
     }
-    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) forgetFinished(remaining);
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) forgetFinished(remaining, true);
     for (Touch* t : remaining) t->release();
     if (--m_depth == 0) flushPending();
 }

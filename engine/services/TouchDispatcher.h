@@ -90,7 +90,7 @@ private:
     void dispatchTargeted(Entry& e, TouchPhase phase, Touch* t, bool& swallowed);
     void dispatchStandard(Entry& e, TouchPhase phase, const TouchList& touches);
     bool wasCancelledFor(const void* key, const Touch* t) const;
-    void forgetFinished(const TouchList& touches);
+    void forgetFinished(const TouchList& touches, bool followersToo);
 
     std::vector<std::unique_ptr<Entry>> m_targeted;
     std::vector<std::unique_ptr<Entry>> m_standard;

@@ -9,6 +9,7 @@
 #include "engine/core/Layer.h"
 #include "engine/services/GLView.h"
 #include "engine/services/TouchDispatcher.h"
+#include "engine/services/Transition.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -365,6 +366,18 @@ TEST_F(CancelledTouches, ASetBasedLayerGoingAwayBetweenTouchesHearsNoCancel) {
     set->setTouchEnabled(false);
     one->removeFromParent();
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(CancelledTouches, ATouchThatEndsDuringATransitionIsCancelledOnceForItsFollowers) {
+    build();
+    touchBegin({100, 100});
+    director().replaceScene(TransitionScene::create(1, 0.5f, Scene::create()));
+    step(1);
+    touchMove({110, 100});
+    touchEnd({110, 100});  // no input reaches either scene now
+    advance(1);
+    std::sort(log.begin() + 2, log.end());
+    EXPECT_EQ(log, (Log{"O began 0", "S began 0", "O cancelled 0", "S cancelled 0"}));
 }
 
 }  // namespace

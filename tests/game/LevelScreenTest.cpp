@@ -209,6 +209,7 @@ TEST_F(LevelMapTest, TappedButtonAndShadowPulse) {
 }
 
 TEST_F(LevelMapTest, ALevelNotBuiltYetLogsOnceAndLeavesTheMapUsable) {
+    LevelTable::overrideForTests(2, &LevelTable::notBuiltForTests);
     openMap();
     pageLeft();  // level 2
     lines.clear();

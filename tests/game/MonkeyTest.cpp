@@ -7,6 +7,7 @@
 #include <random>
 #include <set>
 
+#include "LevelFrame.h"
 #include "LevelTable.h"
 #include "engine/services/Director.h"
 #include "engine/services/Log.h"
@@ -80,13 +81,12 @@ TEST_F(MonkeyTest, RandomPlayNeverBreaksTheGame) {
     EXPECT_TRUE(asserts.empty()) << asserts.size() << " assertion lines, first: " << asserts.front();
 }
 
-// Levels entered straight from the table and played at random from there
-// (the walk from the splash seldom turns the map that far).
-const int kLevelsPlayedDirectly[] = {10, 13, 14, 15};
-
+// Every level of the table, entered straight from it and played at random
+// from there (the walk from the splash seldom turns the map that far).
 TEST_F(MonkeyTest, RandomPlayInsideEachLevel) {
     std::set<std::string> seen;
-    for (int level : kLevelsPlayedDirectly) {
+    std::set<int> levelsSeen;
+    for (int level : LevelTable::builtLevels()) {
         for (unsigned seed = 1; seed <= 3; ++seed) {
             boot();
             director().replaceAllScenes(LevelTable::sceneForLevel(level));
@@ -114,17 +114,16 @@ TEST_F(MonkeyTest, RandomPlayInsideEachLevel) {
                 }
                 step(1 + action(rng) % 8);
                 for (Node* n : allNodes())
-                    if (std::string(n->typeName()).find("Screen") != std::string::npos ||
-                        n->getParent() == runningScene())
-                        seen.insert(n->typeName());
+                    if (std::string(n->typeName()).find("Screen") != std::string::npos) seen.insert(n->typeName());
+                if (auto* frame = screen<LevelFrame>()) levelsSeen.insert(frame->config().level);
                 ASSERT_NE(director().getRunningScene(), nullptr) << "level " << level << " seed " << seed;
             }
             advance(2);
             EXPECT_LE(director().sceneStackSize(), 2u) << "level " << level << " seed " << seed;
         }
     }
-    for (const char* name :
-         {"Lv_10", "Lv_13_catch_Candy", "Lv_14_Bounce_the_Mouse", "FlappyFruit", "CompleteScreen", "PauseScreen"})
+    for (int level : LevelTable::builtLevels()) EXPECT_TRUE(levelsSeen.count(level)) << "never in level " << level;
+    for (const char* name : {"CompleteScreen", "PauseScreen"})
         EXPECT_TRUE(seen.count(name)) << "the random play never reached " << name;
     EXPECT_TRUE(asserts.empty()) << asserts.size() << " assertion lines, first: " << asserts.front();
 }
