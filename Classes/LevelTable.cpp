@@ -12,6 +12,7 @@
 #include "Lv_5_Launch_the_Mouse.h"
 #include "Lv_6_Candy.h"
 #include "Lv_10.h"
+#include "Lv_11_Fight.h"
 #include "Lv_13_catch_Candy.h"
 #include "Lv_14_Bounce_the_Mouse.h"
 #include "FlappyFruit.h"
@@ -39,6 +40,7 @@ const Entry kLevels[] = {
     entryFor<Lv_5_Launch_the_Mouse>(),
     entryFor<Lv_6_Candy>(),
     entryFor<Lv_10>(),
+    entryFor<Lv_11_Fight>(),
     entryFor<Lv_13_catch_Candy>(),
     entryFor<Lv_14_Bounce_the_Mouse>(),
     entryFor<FlappyFruit>(),
