@@ -55,9 +55,10 @@
 // shows with the pause and help menus (and the menus the level guarded with
 // guardUnderHint) off; the help button sets 10, shows it, switches the same
 // menus off and pauses the layer's own selectors and actions (its children
-// keep theirs; a level that holds less overrides holdForHelp). A tap on the dark button parks it, switches those menus and
-// the layer's touch on and resumes the layer; that same tap goes on to the
-// level, since menus let touches through.
+// keep theirs; a level that holds less overrides holdForHelp). A tap on the
+// dark button parks it, switches those menus and the layer's touch on and
+// resumes the layer; that same tap goes on to the level, since menus let
+// touches through.
 //
 // Pause button: ignored while Game_pause is set; else sets it, pulses and
 // pushes the pause screen over the frozen level. Back key: straight to the
