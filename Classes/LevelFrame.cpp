@@ -248,8 +248,10 @@ void LevelFrame::fun_HelpAction(Ref*) {
         dark->setTouchEnabled(false);
         dark->setTouchEnabled(true);
     }
-    KIVTimer::KIVPauseSchedulerAndActions(this);
+    holdForHelp();
 }
+
+void LevelFrame::holdForHelp() { KIVTimer::KIVPauseSchedulerAndActions(this); }
 
 void LevelFrame::fun_Hint_BlackAction(Ref*) {
     closeHintPieces();

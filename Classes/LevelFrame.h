@@ -55,9 +55,10 @@
 // shows with the pause and help menus (and the menus the level guarded with
 // guardUnderHint) off; the help button sets 10, shows it, switches the same
 // menus off and pauses the layer's own selectors and actions (its children
-// keep theirs). A tap on the dark button parks it, switches those menus and
-// the layer's touch on and resumes the layer; that same tap goes on to the
-// level, since menus let touches through.
+// keep theirs; a level that holds less overrides holdForHelp). A tap on the
+// dark button parks it, switches those menus and the layer's touch on and
+// resumes the layer; that same tap goes on to the level, since menus let
+// touches through.
 //
 // Pause button: ignored while Game_pause is set; else sets it, pulses and
 // pushes the pause screen over the frozen level. Back key: straight to the
@@ -253,6 +254,11 @@ protected:
     /// The press pulse of a button: stops its actions, scales to 0.9·s in
     /// 0.1 s and back to s in 0.1 s.
     static void pulse(engine::Node* item);
+
+    /// What stands still while the hint opened by help shows: by default
+    /// the layer's own selectors and actions (its children keep theirs).
+    /// fun_Hint_BlackAction resumes the layer.
+    virtual void holdForHelp();
 
     /// The hint's pieces parked; before the end also pause, help, the
     /// guarded menus and the layer's touch back on. Leaves the layer's pause

@@ -19,6 +19,8 @@
 #include "Lv_11_Fight.h"
 #include "Lv_12_DoubleTap.h"
 #include "Lv_13_catch_Candy.h"
+#include "Lv_14_Bounce_the_Mouse.h"
+#include "FlappyFruit.h"
 
 namespace LevelTable {
 
@@ -50,6 +52,8 @@ const Entry kLevels[] = {
     entryFor<Lv_11_Fight>(),
     entryFor<Lv_12_DoubleTap>(),
     entryFor<Lv_13_catch_Candy>(),
+    entryFor<Lv_14_Bounce_the_Mouse>(),
+    entryFor<FlappyFruit>(),
     entryFor<Lv_17_Place_the_Mouse>(),
 };
 
