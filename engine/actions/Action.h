@@ -37,6 +37,10 @@ protected:
     Node* m_target = nullptr;          // borrowed: the action manager retains it
     Node* m_originalTarget = nullptr;  // borrowed
     int m_tag = kActionTagInvalid;
+
+private:
+    friend class ActionManager;
+    void* m_managerEntry = nullptr;  // set while the manager runs it
 };
 
 /// An action with a duration in seconds.

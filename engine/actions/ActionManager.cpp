@@ -16,76 +16,106 @@ ActionManager& ActionManager::instance() {
 
 void ActionManager::addAction(Action* action, Node* target) {
     if (!action || !target) return;
-    for (const auto& e : m_entries) {
-        if (!e->removed && e->action == action) {
-            logAssert("ActionManager: action is already running");
-            return;
-        }
+    if (action->m_managerEntry) {
+        logAssert("ActionManager: action is already running");
+        return;
     }
     action->retain();
     target->retain();
     auto e = std::make_unique<Entry>();
     e->action = action;
     e->target = target;
+    action->m_managerEntry = e.get();
+    target->m_actionEntries.push_back(e.get());
+    ++m_live;
     m_entries.push_back(std::move(e));
     action->startWithTarget(target);
 }
 
+void ActionManager::remove(Entry* e) {
+    if (e->removed) return;
+    e->removed = true;
+    ++m_dead;
+    --m_live;
+    e->action->m_managerEntry = nullptr;
+    auto& list = e->target->m_actionEntries;
+    list.erase(std::find(list.begin(), list.end(), e));
+    m_unreleased.emplace_back(e->action, e->target);
+}
+
+void ActionManager::releaseRemoved() {
+    if (m_depth > 0) return;
+    // Releasing a target may delete a node, whose destructor calls back in:
+    // whatever that removes is released by the next round.
+    while (!m_unreleased.empty()) {
+        std::vector<std::pair<Action*, Node*>> batch;
+        batch.swap(m_unreleased);
+        ++m_depth;
+        for (auto& [action, target] : batch) {
+            action->release();
+            target->release();
+        }
+        --m_depth;
+    }
+}
+
+std::vector<void*>& ActionManager::entriesOf(const Node* target) {
+    return const_cast<Node*>(target)->m_actionEntries;
+}
+
 void ActionManager::removeAction(Action* action) {
-    for (auto& e : m_entries)
-        if (e->action == action) e->removed = true;
-    compact();
+    if (!action) return;
+    if (action->m_managerEntry) remove(static_cast<Entry*>(action->m_managerEntry));
+    compact(false);
 }
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
-    for (auto& e : m_entries) {
-        if (!e->removed && e->target == target && e->action->getTag() == tag) {
-            e->removed = true;
+    if (!target) return;
+    for (void* p : entriesOf(target)) {
+        auto* e = static_cast<Entry*>(p);
+        if (e->action->getTag() == tag) {
+            remove(e);
             break;
         }
     }
-    compact();
+    compact(false);
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
-    for (auto& e : m_entries)
-        if (e->target == target) e->removed = true;
-    compact();
+    if (!target) return;
+    auto& list = entriesOf(target);
+    while (!list.empty()) remove(static_cast<Entry*>(list.back()));
+    compact(false);
 }
 
 void ActionManager::removeAllActions() {
-    for (auto& e : m_entries) e->removed = true;
-    compact();
+    for (auto& e : m_entries) remove(e.get());
+    compact(true);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    for (const auto& e : m_entries)
-        if (!e->removed && e->target == target && e->action->getTag() == tag) return e->action;
+    if (!target) return nullptr;
+    for (const void* p : entriesOf(target)) {
+        const auto* e = static_cast<const Entry*>(p);
+        if (e->action->getTag() == tag) return e->action;
+    }
     return nullptr;
 }
 
 unsigned ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
-    unsigned n = 0;
-    for (const auto& e : m_entries)
-        if (!e->removed && e->target == target) ++n;
-    return n;
+    return target ? static_cast<unsigned>(entriesOf(target).size()) : 0u;
 }
 
-void ActionManager::compact() {
+void ActionManager::compact(bool always) {
     if (m_depth > 0) return;
-    // Collect first: releasing a target may delete a node, whose destructor calls back in.
-    std::vector<std::unique_ptr<Entry>> dead;
-    auto it = std::stable_partition(m_entries.begin(), m_entries.end(),
-                                    [](const std::unique_ptr<Entry>& e) { return !e->removed; });
-    std::move(it, m_entries.end(), std::back_inserter(dead));
-    m_entries.erase(it, m_entries.end());
-    ++m_depth;
-    for (auto& e : dead) {
-        e->action->release();
-        e->target->release();
-    }
-    --m_depth;
-    if (std::any_of(m_entries.begin(), m_entries.end(), [](const auto& e) { return e->removed; })) compact();
+    releaseRemoved();
+    // The list itself only when worth a walk: after a pass, or once the dead
+    // outnumber the live.
+    if (m_dead == 0 || (!always && m_dead * 2 <= m_entries.size() + 64)) return;
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
+                                   [](const std::unique_ptr<Entry>& e) { return e->removed; }),
+                    m_entries.end());
+    m_dead = 0;
 }
 
 void ActionManager::update(float dt) {
@@ -98,11 +128,11 @@ void ActionManager::update(float dt) {
         a->step(dt);
         if (!e->removed && a->isDone()) {
             a->stop();
-            e->removed = true;
+            remove(e);
         }
     }
     --m_depth;
-    compact();
+    compact(true);  // once a frame
 }
 
 }  // namespace engine

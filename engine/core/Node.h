@@ -188,6 +188,12 @@ protected:
     Color3B m_color;
     void* m_userData = nullptr;
     RefPtr<Ref> m_userObject;
+
+private:
+    friend class ActionManager;
+    // The action manager's entries for this node, in start order: stopping a
+    // node's actions must not search the whole manager.
+    std::vector<void*> m_actionEntries;
 };
 
 }  // namespace engine

@@ -13,9 +13,34 @@ Scheduler& Scheduler::instance() {
 }
 
 Scheduler::Entry* Scheduler::findTimer(const Ref* target, SelSchedule sel) const {
-    for (const auto& e : m_timers)
-        if (!e->removed && e->target == target && e->sel == sel) return e.get();
+    auto it = m_timersOf.find(target);
+    if (it == m_timersOf.end()) return nullptr;
+    for (Entry* e : it->second)
+        if (e->sel == sel) return e;
     return nullptr;
+}
+
+void Scheduler::unindex(Index& index, const Ref* key, const Entry* e) {
+    auto it = index.find(key);
+    if (it == index.end()) return;
+    auto& list = it->second;
+    list.erase(std::find(list.begin(), list.end(), e));
+    if (list.empty()) index.erase(it);
+}
+
+void Scheduler::removeTimer(Entry* e) {
+    if (e->removed) return;
+    e->removed = true;
+    ++m_deadTimers;
+    unindex(m_timersOf, e->target, e);
+    if (e->clock) unindex(m_timersOn, e->clock, e);
+}
+
+void Scheduler::removeUpdate(Entry* e) {
+    if (e->removed) return;
+    e->removed = true;
+    ++m_deadUpdates;
+    m_updateOf.erase(e->target);
 }
 
 void Scheduler::schedule(Ref* target, SelSchedule sel, float interval, unsigned repeat, float delay) {
@@ -33,57 +58,70 @@ void Scheduler::schedule(Ref* target, SelSchedule sel, float interval, unsigned 
     e->interval = std::max(0.f, interval);
     e->delay = std::max(0.f, delay);
     e->repeat = repeat;
+    m_timersOf[target].push_back(e.get());
+    if (e->clock) m_timersOn[e->clock].push_back(e.get());
     m_timers.push_back(std::move(e));
 }
 
 void Scheduler::unschedule(Ref* target, SelSchedule sel) {
-    for (auto& e : m_timers)
-        if (e->target == target && e->sel == sel) e->removed = true;
-    compact();
+    if (Entry* e = findTimer(target, sel)) removeTimer(e);
+    compact(false);
 }
 
 bool Scheduler::isScheduled(const Ref* target, SelSchedule sel) const { return findTimer(target, sel) != nullptr; }
 
 void Scheduler::scheduleUpdate(Node* target) {
-    for (const auto& e : m_updates)
-        if (!e->removed && e->target == target) return;
+    if (!target || m_updateOf.count(target)) return;
     auto e = std::make_unique<Entry>();
     e->target = target;
     e->node = target;
+    m_updateOf[target] = e.get();
     m_updates.push_back(std::move(e));
 }
 
 void Scheduler::unscheduleUpdate(Node* target) {
-    for (auto& e : m_updates)
-        if (e->target == target) e->removed = true;
-    compact();
+    auto it = m_updateOf.find(target);
+    if (it != m_updateOf.end()) removeUpdate(it->second);
+    compact(false);
 }
 
 void Scheduler::unscheduleAllForTarget(const Ref* target) {
-    for (auto& e : m_timers)
-        if (e->target == target || e->clock == target) e->removed = true;
-    for (auto& e : m_updates)
-        if (e->target == target) e->removed = true;
-    compact();
+    for (Index* index : {&m_timersOf, &m_timersOn}) {
+        auto it = index->find(target);
+        if (it == index->end()) continue;
+        const std::vector<Entry*> doomed = it->second;  // removing edits the list
+        for (Entry* e : doomed) removeTimer(e);
+    }
+    auto it = m_updateOf.find(target);
+    if (it != m_updateOf.end()) removeUpdate(it->second);
+    compact(false);
 }
 
 void Scheduler::unscheduleAll() {
-    for (auto& e : m_timers) e->removed = true;
-    for (auto& e : m_updates) e->removed = true;
-    compact();
+    for (auto& e : m_timers) removeTimer(e.get());
+    for (auto& e : m_updates) removeUpdate(e.get());
+    compact(true);
 }
 
-std::size_t Scheduler::timerCount() const {
-    return std::count_if(m_timers.begin(), m_timers.end(), [](const auto& e) { return !e->removed; });
-}
+std::size_t Scheduler::timerCount() const { return m_timers.size() - m_deadTimers; }
+std::size_t Scheduler::updateCount() const { return m_updates.size() - m_deadUpdates; }
 
 bool Scheduler::paused(const Entry& e) const { return e.node && e.node->isSchedulerPaused(); }
 
-void Scheduler::compact() {
+void Scheduler::compact(bool always) {
     if (m_tickDepth > 0) return;  // entries are only marked while a tick walks them
+    // Outside a tick, only once the dead outnumber the live: one clean-up
+    // must not walk every entry of the scene.
+    auto worth = [always](std::size_t dead, std::size_t size) { return dead > 0 && (always || dead * 2 > size + 64); };
     auto dead = [](const std::unique_ptr<Entry>& e) { return e->removed; };
-    m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(), dead), m_timers.end());
-    m_updates.erase(std::remove_if(m_updates.begin(), m_updates.end(), dead), m_updates.end());
+    if (worth(m_deadTimers, m_timers.size())) {
+        m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(), dead), m_timers.end());
+        m_deadTimers = 0;
+    }
+    if (worth(m_deadUpdates, m_updates.size())) {
+        m_updates.erase(std::remove_if(m_updates.begin(), m_updates.end(), dead), m_updates.end());
+        m_deadUpdates = 0;
+    }
 }
 
 void Scheduler::update(float dt) {
@@ -114,7 +152,7 @@ void Scheduler::update(float dt) {
         e->useDelay = false;
         const float passed = static_cast<float>(e->sinceLast);
         e->sinceLast = 0;
-        if (e->repeat != kRepeatForever && e->executed++ >= e->repeat) e->removed = true;
+        if (e->repeat != kRepeatForever && e->executed++ >= e->repeat) removeTimer(e);
         Ref* target = e->target;
         SelSchedule sel = e->sel;
         target->retain();
@@ -122,7 +160,7 @@ void Scheduler::update(float dt) {
         target->release();
     }
     --m_tickDepth;
-    compact();
+    compact(true);  // once a frame
 }
 
 }  // namespace engine

@@ -12,9 +12,14 @@
 // - A node's selectors do not run while the node is not running or paused.
 // - Per-frame updates run first, then timed selectors, each in the order
 //   they were scheduled.
+// - Entries are indexed by their target (and by the clock they keep), and
+//   removed entries are only marked: the lists are compacted after each tick
+//   or once the dead outnumber the live, so a node's clean-up costs the same
+//   however many selectors the scene holds.
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Selectors.h"
@@ -47,6 +52,8 @@ public:
     /// Advances every selector by dt seconds.
     void update(float dt);
     std::size_t timerCount() const;
+    /// Per-frame updates scheduled and not removed.
+    std::size_t updateCount() const;
 
 private:
     struct Entry {
@@ -61,12 +68,20 @@ private:
         bool useDelay = true;
         bool removed = false;
     };
+    using Index = std::unordered_map<const Ref*, std::vector<Entry*>>;
     Entry* findTimer(const Ref* target, SelSchedule sel) const;
-    void compact();
+    void removeTimer(Entry* e);
+    void removeUpdate(Entry* e);
+    static void unindex(Index& index, const Ref* key, const Entry* e);
+    void compact(bool always);
     bool paused(const Entry& e) const;
 
     std::vector<std::unique_ptr<Entry>> m_updates;
     std::vector<std::unique_ptr<Entry>> m_timers;
+    Index m_timersOf;  // live timers by target
+    Index m_timersOn;  // live timers by the other node whose time they keep
+    std::unordered_map<const Ref*, Entry*> m_updateOf;  // live update by target
+    std::size_t m_deadTimers = 0, m_deadUpdates = 0;
     int m_tickDepth = 0;
 };
 
