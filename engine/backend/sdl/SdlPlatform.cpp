@@ -59,9 +59,7 @@ bool SdlPlatform::openWindow() {
         log("PLATFORM: cannot open a %dx%d window (%s)", m_config.width, m_config.height, SDL_GetError());
         return false;
     }
-    const Uint32 flags = SDL_RENDERER_ACCELERATED | (m_config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    m_sdl = SDL_CreateRenderer(m_window, -1, flags);
-    if (!m_sdl) m_sdl = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    m_sdl = createSdlRenderer(m_window, m_config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0, "window", nullptr);
     if (!m_sdl) {
         log("PLATFORM: cannot draw into the window (%s)", SDL_GetError());
         return false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/Texture2D.h"
@@ -118,14 +119,19 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D& texture) {
     const int w = texture.pixelsWide(), h = texture.pixelsHigh();
     if (std::size_t(w) * std::size_t(h) * 4 > texture.pixels().size() || w <= 0 || h <= 0) return nullptr;
     if (!data->texture) {
-        data->texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        // ARGB8888 is every SDL renderer's own format: the software one blits
+        // it on its fast paths, where RGBA would take the per-pixel one.
+        data->texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!data->texture) {
             log("RENDER: cannot create texture '%s' (%dx%d, %s)", texture.key().c_str(), w, h, SDL_GetError());
             return nullptr;
         }
         SDL_SetTextureScaleMode(data->texture, SDL_ScaleModeLinear);
     }
-    SDL_UpdateTexture(data->texture, nullptr, texture.pixels().data(), w * 4);
+    m_upload.resize(std::size_t(w) * std::size_t(h) * 4);
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, texture.pixels().data(), w * 4, SDL_PIXELFORMAT_ARGB8888,
+                      m_upload.data(), w * 4);
+    SDL_UpdateTexture(data->texture, nullptr, m_upload.data(), w * 4);
     data->revision = texture.revision();
     return data->texture;
 }
@@ -186,15 +192,81 @@ bool wholePixelSource(const Texture2D* texture, const AlignedQuad& q) {
            std::fabs(q.u1 - q.u0) * w >= 1 && std::fabs(q.vTop - q.vBottom) * h >= 1;
 }
 
+// A textured quad that is a rectangle turned and scaled (no shear), in output
+// pixels: what SDL_RenderCopyEx draws.
+struct TurnedQuad {
+    float u0, u1, v0, v1;  // the picture's part, u0 < u1, v0 < v1
+    SDL_FRect dst;         // before turning, centred on the quad's centre
+    double angle;          // degrees, clockwise on screen
+    bool flip;             // mirrored: horizontal flip, then the turn
+};
+
+bool asTurnedQuad(const Vertex* v, const SdlRenderer& r, TurnedQuad& q) {
+    constexpr float kEps = 1e-4f;
+    q.u0 = q.u1 = v[0].u;
+    q.v0 = q.v1 = v[0].v;
+    for (int i = 0; i < 6; ++i) {
+        if (!(v[i].color == v[0].color)) return false;
+        q.u0 = std::min(q.u0, v[i].u), q.u1 = std::max(q.u1, v[i].u);
+        q.v0 = std::min(q.v0, v[i].v), q.v1 = std::max(q.v1, v[i].v);
+    }
+    if (q.u1 - q.u0 < kEps || q.v1 - q.v0 < kEps) return false;
+    // Each vertex is one corner of the picture's part; a corner seen twice
+    // must sit at one place.
+    SDL_FPoint corner[2][2];
+    bool seen[2][2] = {{false, false}, {false, false}};
+    for (int i = 0; i < 6; ++i) {
+        const bool atU0 = std::fabs(v[i].u - q.u0) < kEps, atV0 = std::fabs(v[i].v - q.v0) < kEps;
+        if (!atU0 && std::fabs(v[i].u - q.u1) >= kEps) return false;
+        if (!atV0 && std::fabs(v[i].v - q.v1) >= kEps) return false;
+        const SDL_FPoint p = r.designToPixel({v[i].x, v[i].y});
+        SDL_FPoint& c = corner[atU0 ? 0 : 1][atV0 ? 0 : 1];
+        bool& s = seen[atU0 ? 0 : 1][atV0 ? 0 : 1];
+        if (s && (std::fabs(c.x - p.x) > 0.01f || std::fabs(c.y - p.y) > 0.01f)) return false;
+        c = p, s = true;
+    }
+    if (!(seen[0][0] && seen[0][1] && seen[1][0] && seen[1][1])) return false;
+    const double ax = corner[1][0].x - corner[0][0].x, ay = corner[1][0].y - corner[0][0].y;  // along u
+    const double bx = corner[0][1].x - corner[0][0].x, by = corner[0][1].y - corner[0][0].y;  // along v
+    const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+    if (la < 1e-3 || lb < 1e-3) return false;
+    if (std::fabs(ax * bx + ay * by) > 1e-3 * la * lb) return false;  // a shear
+    if (std::fabs(corner[0][0].x + ax + bx - corner[1][1].x) > 0.05 ||
+        std::fabs(corner[0][0].y + ay + by - corner[1][1].y) > 0.05)
+        return false;
+    // Both triangles together must cover the rectangle once.
+    double area = 0;
+    for (int t = 0; t < 6; t += 3)
+        area += std::fabs((v[t + 1].x - v[t].x) * (v[t + 2].y - v[t].y) - (v[t + 2].x - v[t].x) * (v[t + 1].y - v[t].y)) / 2;
+    const double rect = la * lb / (double(r.scale()) * r.scale());
+    if (std::fabs(area - rect) > rect * 1e-3) return false;
+    // On screen (y down) u runs along x and v along y turned clockwise; when
+    // v runs the other way the picture is mirrored.
+    q.flip = ax * by - ay * bx < 0;
+    const double ex = q.flip ? -ax : ax, ey = q.flip ? -ay : ay;
+    q.angle = std::atan2(ey, ex) * 180.0 / M_PI;
+    const double cx = corner[0][0].x + (ax + bx) / 2, cy = corner[0][0].y + (ay + by) / 2;
+    q.dst = {float(cx - la / 2), float(cy - lb / 2), float(la), float(lb)};
+    return true;
+}
+
+bool wholePixels(const Texture2D* texture, float u0, float u1, float v0, float v1) {
+    const float w = float(texture->pixelsWide()), h = float(texture->pixelsHigh());
+    auto whole = [](float f) { return std::fabs(f - std::round(f)) < 0.01f; };
+    return whole(u0 * w) && whole(u1 * w) && whole(v0 * h) && whole(v1 * h) && (u1 - u0) * w >= 1 &&
+           (v1 - v0) * h >= 1;
+}
+
 }  // namespace
 
-// The software renderer fills and copies rectangles many times faster than
-// it rasterises triangles, so aligned quads take SDL's rectangle calls.
+// Fills and copies are SDL's fast calls on every renderer (the software one
+// rasterises triangles per pixel), so quads that are rectangles, turned or
+// not, take them.
 bool SdlRenderer::drawAlignedQuad(SDL_Texture* sdlTexture, Texture2D* texture, const Vertex* v,
                                   const Vertex* all, int done, int pending) {
     AlignedQuad q;
-    if (!asAlignedQuad(v, q)) return false;
-    if (sdlTexture && !wholePixelSource(texture, q)) return false;
+    if (!asAlignedQuad(v, q) || (sdlTexture && !wholePixelSource(texture, q)))
+        return sdlTexture && drawTurnedQuad(sdlTexture, texture, v, all, done, pending);
     drawGeometry(sdlTexture, all + done, pending);  // what came before goes first
     ++m_drawCalls;
     const SDL_FPoint tl = designToPixel({q.x0, q.y1}), br = designToPixel({q.x1, q.y0});
@@ -213,6 +285,25 @@ bool SdlRenderer::drawAlignedQuad(SDL_Texture* sdlTexture, Texture2D* texture, c
     SDL_SetTextureAlphaMod(sdlTexture, c.a);
     const bool ok = SDL_RenderCopyExF(m_renderer, sdlTexture, &src, &dst, 0, nullptr, SDL_RendererFlip(flip)) == 0;
     // Triangles carry their own colours; the texture's own stays neutral.
+    SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sdlTexture, 255);
+    return ok;
+}
+
+bool SdlRenderer::drawTurnedQuad(SDL_Texture* sdlTexture, Texture2D* texture, const Vertex* v, const Vertex* all,
+                                 int done, int pending) {
+    TurnedQuad q;
+    if (!asTurnedQuad(v, *this, q) || !wholePixels(texture, q.u0, q.u1, q.v0, q.v1)) return false;
+    drawGeometry(sdlTexture, all + done, pending);  // what came before goes first
+    ++m_drawCalls;
+    const float w = float(texture->pixelsWide()), h = float(texture->pixelsHigh());
+    const SDL_Rect src{int(std::lround(q.u0 * w)), int(std::lround(q.v0 * h)), int(std::lround((q.u1 - q.u0) * w)),
+                       int(std::lround((q.v1 - q.v0) * h))};
+    const Color4B c = v[0].color;
+    SDL_SetTextureColorMod(sdlTexture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(sdlTexture, c.a);
+    const bool ok = SDL_RenderCopyExF(m_renderer, sdlTexture, &src, &q.dst, q.angle, nullptr,
+                                      q.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE) == 0;
     SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
     SDL_SetTextureAlphaMod(sdlTexture, 255);
     return ok;
@@ -299,28 +390,127 @@ bool SdlRenderer::savePng(const std::string& path) {
     return ok;
 }
 
+// --- choosing the path -------------------------------------------------------------------
+
+void logDrawPath(const std::string& line) {
+    static std::string last;  // what was said last, so a run says it once
+    if (line == last) return;
+    last = line;
+    log("%s", line.c_str());
+}
+
+namespace {
+
+bool softwareRequested() {
+    const char* want = std::getenv("WHISKERBY_RENDERER");
+    return want && std::strcmp(want, "software") == 0;
+}
+
+std::string rendererName(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0) return "?";
+    return info.name;
+}
+
+}  // namespace
+
+SDL_Renderer* createSdlRenderer(SDL_Window* window, Uint32 extraFlags, const char* where, DrawPath* chosen) {
+    std::string why = "asked for by WHISKERBY_RENDERER=software";
+    if (!softwareRequested()) {
+        if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | extraFlags)) {
+            if (chosen) *chosen = DrawPath::Accelerated;
+            logDrawPath(std::string("RENDER: ") + where + " drawn by SDL's accelerated renderer (" + rendererName(r) +
+                        ")");
+            return r;
+        }
+        why = SDL_GetError();
+    }
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (r) {
+        if (chosen) *chosen = DrawPath::Software;
+        logDrawPath(std::string("RENDER: ") + where + " drawn by SDL's software renderer, the fallback (" + why + ")");
+    }
+    return r;
+}
+
 // --- offscreen target -------------------------------------------------------------------
 
-OffscreenTarget::OffscreenTarget(int width, int height) {
-    m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (m_surface) m_sdl = SDL_CreateSoftwareRenderer(m_surface);
-    if (!m_sdl) {
+OffscreenTarget::OffscreenTarget(int width, int height, DrawPath want) {
+    std::string why = "asked for";
+    if (want == DrawPath::Accelerated && !softwareRequested()) {
+        if (openAccelerated(width, height)) {
+            m_path = DrawPath::Accelerated;
+            logDrawPath("RENDER: offscreen output drawn by SDL's accelerated renderer (" + rendererName(m_sdl) + ")");
+            return;
+        }
+        why = SDL_GetError();
+    } else if (want == DrawPath::Accelerated) {
+        why = "asked for by WHISKERBY_RENDERER=software";
+    }
+    if (!openSoftware(width, height)) {
         log("RENDER: cannot make a %dx%d offscreen target (%s)", width, height, SDL_GetError());
         return;
     }
+    m_path = DrawPath::Software;
+    if (want == DrawPath::Accelerated)
+        logDrawPath("RENDER: offscreen output drawn by SDL's software renderer, the fallback (" + why + ")");
+}
+
+bool OffscreenTarget::openAccelerated(int width, int height) {
+    // SDL's offscreen video driver draws with EGL and no display; where SDL's
+    // video runs already (a window's driver), a hidden window there does.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        const bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (!up) return false;
+    } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    m_video = true;
+    m_window = SDL_CreateWindow("offscreen", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (m_window) m_sdl = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
+    int w = 0, h = 0;
+    if (m_sdl && (SDL_GetRendererOutputSize(m_sdl, &w, &h) != 0 || w != width || h != height)) {
+        SDL_SetError("the output is %dx%d, not %dx%d", w, h, width, height);
+        SDL_DestroyRenderer(m_sdl);
+        m_sdl = nullptr;
+    }
+    if (!m_sdl) {
+        const std::string why = SDL_GetError();
+        if (m_window) SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_video = false;
+        SDL_SetError("%s", why.c_str());
+        return false;
+    }
     m_renderer = std::make_unique<SdlRenderer>(m_sdl);
+    return true;
+}
+
+bool OffscreenTarget::openSoftware(int width, int height) {
+    m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (m_surface) m_sdl = SDL_CreateSoftwareRenderer(m_surface);
+    if (!m_sdl) return false;
+    m_renderer = std::make_unique<SdlRenderer>(m_sdl);
+    return true;
 }
 
 OffscreenTarget::~OffscreenTarget() {
     m_renderer.reset();
     if (m_sdl) SDL_DestroyRenderer(m_sdl);
+    if (m_window) SDL_DestroyWindow(m_window);
     if (m_surface) SDL_FreeSurface(m_surface);
+    if (m_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 Color4B OffscreenTarget::pixel(int x, int y) const {
-    if (!m_surface || x < 0 || y < 0 || x >= m_surface->w || y >= m_surface->h) return {0, 0, 0, 0};
-    const auto* row = static_cast<const uint8_t*>(m_surface->pixels) + y * m_surface->pitch;
-    const uint8_t* p = row + x * 4;
+    if (!m_sdl || x < 0 || y < 0 || x >= m_renderer->outputWidth() || y >= m_renderer->outputHeight())
+        return {0, 0, 0, 0};
+    uint8_t p[4] = {0, 0, 0, 0};
+    const SDL_Rect one{x, y, 1, 1};
+    if (SDL_RenderReadPixels(m_sdl, &one, SDL_PIXELFORMAT_RGBA32, p, 4) != 0) return {0, 0, 0, 0};
     return {p[0], p[1], p[2], p[3]};
 }
 

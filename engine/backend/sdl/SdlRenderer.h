@@ -1,5 +1,7 @@
-// Drawing through SDL2's SDL_Renderer: the node tree's triangles go out with
-// SDL_RenderGeometry.
+// Drawing through SDL2's SDL_Renderer, accelerated where it can be made (also
+// headless) and software otherwise. Quads that are a plain scale and rotation
+// of a picture (what sprites, labels and layers draw) go out as SDL's copies
+// and fills; only true shears and other shapes as SDL_RenderGeometry.
 //
 // Mapping: design points (y up) land on the output with the no-border rule:
 // scale = max(output w / design w, output h / design h), the design frame
@@ -78,10 +80,13 @@ private:
     void updateMapping();
     SDL_Texture* textureFor(Texture2D& texture);
     bool applyBlend(SDL_Texture* texture, const BlendFunc& blend);
-    // Draws the six vertices at v as a rectangle when they form one (first
-    // flushing the `pending` geometry vertices at all + done); false otherwise.
+    // Draws the six vertices at v as a copy or fill when they form a scaled
+    // and turned rectangle (first flushing the `pending` geometry vertices at
+    // all + done); false otherwise.
     bool drawAlignedQuad(SDL_Texture* sdlTexture, Texture2D* texture, const Vertex* v, const Vertex* all, int done,
                          int pending);
+    bool drawTurnedQuad(SDL_Texture* sdlTexture, Texture2D* texture, const Vertex* v, const Vertex* all, int done,
+                        int pending);
     void drawGeometry(SDL_Texture* sdlTexture, const Vertex* vertices, int count);
 
     SDL_Renderer* m_renderer;
@@ -91,27 +96,53 @@ private:
     bool m_customBlend = true;  // cleared once SDL refuses a custom mode
     int m_drawCalls = 0;
     std::vector<SDL_Vertex> m_buffer;
+    std::vector<uint8_t> m_upload;  // a picture converted for upload
     std::set<SdlTextureData*> m_textures;
     std::set<uint64_t> m_reportedBlends;
 };
 
-/// A software renderer on an offscreen RGBA surface: no display needed. Used
-/// by `--headless --screenshot`, the tests and the benchmark.
+/// Which SDL renderer draws.
+enum class DrawPath {
+    Accelerated,  // SDL's GPU renderer (Mesa's llvmpipe where there is no GPU)
+    Software,     // SDL's software renderer: the fallback
+};
+
+/// Says once which path draws, and again only when it changes (a fallback
+/// after an accelerated start, say).
+void logDrawPath(const std::string& line);
+
+/// Creates an accelerated SDL renderer for `window`, or the software one when
+/// that fails or `WHISKERBY_RENDERER=software` asks for it (one log line
+/// either way, through logDrawPath). `where` names the output in that line.
+SDL_Renderer* createSdlRenderer(SDL_Window* window, Uint32 extraFlags, const char* where, DrawPath* chosen);
+
+/// An output with no display: a hidden window on SDL's offscreen video
+/// driver (EGL) with the accelerated renderer, read back from that same
+/// renderer; SDL's software renderer on an ARGB8888 surface when no
+/// accelerated one can be made (or `want` is Software). Used by
+/// `--headless`, the tests and the benchmarks.
 class OffscreenTarget {
 public:
     /// A width x height target; check valid() (one log line on failure).
-    OffscreenTarget(int width, int height);
+    OffscreenTarget(int width, int height, DrawPath want = DrawPath::Accelerated);
     ~OffscreenTarget();
     OffscreenTarget(const OffscreenTarget&) = delete;
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
 
     bool valid() const { return m_renderer != nullptr; }
+    DrawPath path() const { return m_path; }
     SdlRenderer& renderer() { return *m_renderer; }
-    SDL_Surface* surface() const { return m_surface; }
-    /// The straight RGBA8 pixel at (x, y), y down from the top row.
+    /// The straight RGBA8 pixel at (x, y), y down from the top row, read back
+    /// from the renderer (waits for its drawing).
     Color4B pixel(int x, int y) const;
 
 private:
+    bool openAccelerated(int width, int height);
+    bool openSoftware(int width, int height);
+
+    DrawPath m_path = DrawPath::Software;
+    bool m_video = false;  // holds a reference on SDL's video subsystem
+    SDL_Window* m_window = nullptr;
     SDL_Surface* m_surface = nullptr;
     SDL_Renderer* m_sdl = nullptr;
     std::unique_ptr<SdlRenderer> m_renderer;
