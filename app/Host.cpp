@@ -139,7 +139,10 @@ int runHost(const HostOptions& o, const HostHooks& hooks) {
     // Headless frames draw nothing anyone sees: only the screenshot draws.
     config.drawFrames = !o.headless;
     if (!platform.start(config)) {
-        fail(o.headless ? "cannot make the offscreen surface" : "cannot open the window (is there a display?)");
+        if (platform.noDisplay())
+            fail("no display to open a window on; run with --headless to play without one");
+        else
+            fail(o.headless ? "cannot make the offscreen surface" : "cannot open the window (is there a display?)");
         return 1;
     }
     if (o.physicsDebug && !installPhysicsOverlay())

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlImage.h"
@@ -29,6 +30,7 @@ SdlPlatform::~SdlPlatform() { stop(); }
 bool SdlPlatform::start(const PlatformConfig& config) {
     if (isStarted()) return true;
     m_config = config;
+    m_noDisplay = false;
     m_quit = m_background = m_mouseDown = false;
     m_fingers.clear();
     // A finger must not also arrive as a mouse click, nor the mouse as a finger.
@@ -36,6 +38,10 @@ bool SdlPlatform::start(const PlatformConfig& config) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     const Uint32 systems = config.headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
     if (SDL_InitSubSystem(systems) != 0) {
+        if (!config.headless) {
+            m_noDisplay = true;  // the host says so, and what to do
+            return false;
+        }
         log("PLATFORM: cannot start SDL (%s)", SDL_GetError());
         return false;
     }
@@ -53,6 +59,16 @@ bool SdlPlatform::start(const PlatformConfig& config) {
 }
 
 bool SdlPlatform::openWindow() {
+    // With no display SDL falls back on its offscreen driver, which opens a
+    // "window" nobody sees; a run with no window is what --headless is for.
+    // Only a driver asked for by name (tests pick the dummy one) may do that.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && std::strcmp(asked, driver) == 0)) {
+        m_noDisplay = true;
+        return false;
+    }
     m_window = SDL_CreateWindow(m_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 m_config.width, m_config.height, SDL_WINDOW_RESIZABLE);
     if (!m_window) {

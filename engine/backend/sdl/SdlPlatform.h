@@ -67,6 +67,9 @@ public:
     void stop();
     bool isStarted() const { return m_active != nullptr; }
     bool isHeadless() const { return m_config.headless; }
+    /// After a failed windowed start: there was no display to open a window
+    /// on (nothing was logged; the host says what to do).
+    bool noDisplay() const { return m_noDisplay; }
 
     /// Handles every pending SDL event (windowed only); false once the window
     /// was closed or the director has ended.
@@ -127,6 +130,7 @@ private:
     std::unique_ptr<SdlRenderer> m_renderer;  // windowed; offscreen's own otherwise
     SdlRenderer* m_active = nullptr;
     bool m_sdlStarted = false;
+    bool m_noDisplay = false;
     bool m_sound = false;
     bool m_quit = false;
     bool m_background = false;
