@@ -1,15 +1,20 @@
 #include "engine/core/TextureCache.h"
 
+#include <memory>
+#include <optional>
+
 #include "engine/core/AssetFile.h"
 #include "engine/core/Backend.h"
 #include "engine/core/Codec.h"
+#include "engine/core/TaskQueue.h"
 #include "engine/services/Log.h"
 
 namespace engine {
 
 TextureCache& TextureCache::instance() {
-    static TextureCache cache;
-    return cache;
+    // Never destroyed: its preload worker may still wait when the process ends.
+    static TextureCache* cache = new TextureCache();
+    return *cache;
 }
 
 RefPtr<Texture2D> makePlaceholderTexture(const std::string& key, bool withPixels) {
@@ -35,19 +40,25 @@ RefPtr<Texture2D> makePlaceholderTexture(const std::string& key, bool withPixels
     return tex;
 }
 
+bool TextureCache::decodePicture(const std::vector<unsigned char>& bytes, int& w, int& h, std::vector<uint8_t>& rgba,
+                                 std::string& failure) {
+    if (const ImageDecodeFn& decode = imageDecoder()) {
+        if (!decode(bytes, w, h, rgba) || w <= 0 || h <= 0 || rgba.size() < std::size_t(w) * h * 4) {
+            failure = "cannot decode";
+            return false;
+        }
+    } else if (!readImageSize(bytes, w, h)) {
+        failure = sniffImageFormat(bytes) == ImageFormat::Unknown ? "not a PNG or JPEG picture" : "broken header";
+        return false;
+    }
+    return true;
+}
+
 RefPtr<Texture2D> TextureCache::makeTexture(const std::string& key, const std::vector<unsigned char>& bytes,
                                             std::string& failure) const {
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
-    if (const ImageDecodeFn& decode = imageDecoder()) {
-        if (!decode(bytes, w, h, rgba) || w <= 0 || h <= 0 || rgba.size() < std::size_t(w) * h * 4) {
-            failure = "cannot decode";
-            return nullptr;
-        }
-    } else if (!readImageSize(bytes, w, h)) {
-        failure = sniffImageFormat(bytes) == ImageFormat::Unknown ? "not a PNG or JPEG picture" : "broken header";
-        return nullptr;
-    }
+    if (!decodePicture(bytes, w, h, rgba, failure)) return nullptr;
     RefPtr<Texture2D> tex;
     tex.reset(new Texture2D(key, w, h));
     tex->release();
@@ -74,6 +85,7 @@ Texture2D* TextureCache::addImage(const std::string& file) {
 
 Texture2D* TextureCache::addImageData(const std::string& key, const std::vector<unsigned char>& bytes) {
     if (Texture2D* cached = textureForKey(key)) return cached;
+    ++m_renderThreadDecodes;
     std::string failure;
     RefPtr<Texture2D> tex = makeTexture(key, bytes, failure);
     if (!tex) return addPlaceholder(key, failure);
@@ -82,9 +94,82 @@ Texture2D* TextureCache::addImageData(const std::string& key, const std::vector<
 
 Texture2D* TextureCache::tryAddImageData(const std::string& key, const std::vector<unsigned char>& bytes) {
     if (Texture2D* cached = textureForKey(key)) return cached;
+    ++m_renderThreadDecodes;
     std::string failure;
     RefPtr<Texture2D> tex = makeTexture(key, bytes, failure);
     return tex ? store(key, tex) : nullptr;
+}
+
+// --- preloading ---------------------------------------------------------------
+
+void TextureCache::preload(const std::vector<std::string>& files) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    bool added = false;
+    for (const std::string& f : files) {
+        if (f.empty() || m_textures.count(f) || !m_pending.insert(f).second) continue;
+        m_queue.push_back(f);
+        added = true;
+    }
+    if (!added) return;
+    // Never joined: the cache lives as long as the process.
+    if (!m_worker.joinable()) m_worker = std::thread([this] { work(); });
+    m_wake.notify_one();
+}
+
+void TextureCache::work() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return !m_queue.empty(); });
+        const std::string file = m_queue.front();
+        m_queue.pop_front();
+        m_busy = true;
+        lock.unlock();
+        // Only bytes and pixels here: the texture itself is made on the render thread.
+        auto decoded = std::make_shared<Decoded>();
+        decoded->found = false;
+        if (std::optional<std::vector<unsigned char>> bytes = readAssetFile(file)) {
+            decoded->found = true;
+            decoded->ok = decodePicture(*bytes, decoded->w, decoded->h, decoded->rgba, decoded->failure);
+        }
+        TaskQueue::renderThread().post([this, file, decoded] { adopt(file, *decoded); });
+        lock.lock();
+        m_busy = false;
+        if (m_queue.empty()) m_idle.notify_all();
+    }
+}
+
+void TextureCache::adopt(const std::string& file, Decoded& d) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pending.erase(file);
+    }
+    if (m_textures.count(file)) return;  // loaded on the spot meanwhile
+    if (!d.found) {
+        addPlaceholder(file, "file not found");
+        return;
+    }
+    if (!d.ok) {
+        addPlaceholder(file, d.failure);
+        return;
+    }
+    RefPtr<Texture2D> tex;
+    tex.reset(new Texture2D(file, d.w, d.h));
+    tex->release();
+    tex->pixels() = std::move(d.rgba);
+    store(file, tex);
+}
+
+std::size_t TextureCache::pendingPreloads() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_pending.size();
+}
+
+void TextureCache::finishPreloads() {
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_idle.wait(lock, [this] { return m_queue.empty() && !m_busy; });
+    }
+    TaskQueue::renderThread().runPending();
 }
 
 Texture2D* TextureCache::textureForKey(const std::string& key) const {

@@ -9,9 +9,18 @@
 // kPlaceholderSize (magenta and black checks when pixels are decoded) and
 // logs one line per file name ("TEXTURE: cannot load 'x.png' (reason)"). It
 // is cached like any texture, so the line is not repeated and nothing crashes.
+//
+// Preloading: preload() reads and decodes pictures on the cache's worker
+// thread and hands each result to the render thread's task queue, where it
+// joins the cache (the drawing backend uploads it when first drawn). A scene
+// whose pictures were preloaded decodes nothing while it is set up.
 #pragma once
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -48,6 +57,17 @@ public:
     void removeTextureForKey(const std::string& key);
     void removeTexture(Texture2D* texture);
 
+    /// Starts decoding the pictures not cached yet off the render thread; each
+    /// joins the cache when the render thread next runs its posted tasks.
+    void preload(const std::vector<std::string>& files);
+    /// Pictures handed to preload() that have not joined the cache yet.
+    std::size_t pendingPreloads() const;
+    /// Blocks until the worker has decoded everything handed to it, then runs
+    /// the render thread's posted tasks (tests, benchmarks, a splash).
+    void finishPreloads();
+    /// Pictures decoded on the calling (render) thread: cache misses.
+    std::size_t renderThreadDecodes() const { return m_renderThreadDecodes; }
+
     std::size_t textureCount() const { return m_textures.size(); }
     /// Bytes of decoded pixels held by cached textures.
     std::size_t cachedPixelBytes() const;
@@ -61,8 +81,28 @@ private:
     Texture2D* addPlaceholder(const std::string& key, const std::string& reason);
     Texture2D* store(const std::string& key, RefPtr<Texture2D> texture);
 
+    struct Decoded {
+        bool found = false, ok = false;
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+        std::string failure;
+    };
+    static bool decodePicture(const std::vector<unsigned char>& bytes, int& w, int& h, std::vector<uint8_t>& rgba,
+                              std::string& failure);
+    void work();
+    void adopt(const std::string& file, Decoded& decoded);
+
     std::unordered_map<std::string, RefPtr<Texture2D>> m_textures;
     std::unordered_set<std::string> m_reported;  // names whose failure was logged
+    std::size_t m_renderThreadDecodes = 0;
+
+    // The preload worker (started on first use, lives with the process).
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake, m_idle;
+    std::deque<std::string> m_queue;          // to decode
+    std::unordered_set<std::string> m_pending;  // queued or decoded, not in the cache yet
+    bool m_busy = false;
+    std::thread m_worker;
 };
 
 /// A placeholder texture of kPlaceholderSize under key (not cached); with
