@@ -9,6 +9,7 @@
 
 #include "app/DemoScene.h"
 #include "app/InputScript.h"
+#include "app/PhysicsOverlay.h"
 #include "app/TreeDump.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/services/Director.h"
@@ -141,6 +142,8 @@ int runHost(const HostOptions& o, const HostHooks& hooks) {
         fail(o.headless ? "cannot make the offscreen surface" : "cannot open the window (is there a display?)");
         return 1;
     }
+    if (o.physicsDebug && !installPhysicsOverlay())
+        engine::log("HOST: --physics-debug: this build has no game, so no physics to draw");
     std::unique_ptr<engine::Application> demo;
     startUp(platform, hooks, demo);
 
@@ -157,6 +160,7 @@ int runHost(const HostOptions& o, const HostHooks& hooks) {
     }
     if (hooks.finished) hooks.finished();
     const bool ok = finish(o, platform);
+    removePhysicsOverlay();
     engine::Director::instance().reset();
     platform.stop();
     demo.reset();
