@@ -6,6 +6,7 @@
 
 // Level scenes go here as their units land.
 #include "FrogFun.h"
+#include "GlowHockey.h"
 #include "Lv_17_Place_the_Mouse.h"
 #include "Lv_1_Pop_the_Mouse.h"
 #include "Lv_3_Paint_the_Mouse.h"
@@ -41,6 +42,7 @@ const Entry kLevels[] = {
     entryFor<Lv_11_Fight>(),
     entryFor<Lv_13_catch_Candy>(),
     entryFor<Lv_17_Place_the_Mouse>(),
+    entryFor<GlowHockey>(),
 };
 
 // Test stand-ins by level number (index n - 1); empty outside tests.
