@@ -15,6 +15,7 @@
 #include "Lv_10.h"
 #include "Lv_11_Fight.h"
 #include "Lv_13_catch_Candy.h"
+#include "Lv_16_Fly_the_Mouse.h"
 
 namespace LevelTable {
 
@@ -41,6 +42,7 @@ const Entry kLevels[] = {
     entryFor<Lv_10>(),
     entryFor<Lv_11_Fight>(),
     entryFor<Lv_13_catch_Candy>(),
+    entryFor<Lv_16_Fly_the_Mouse>(),
     entryFor<Lv_17_Place_the_Mouse>(),
     entryFor<GlowHockey>(),
 };

@@ -237,6 +237,24 @@ TEST_F(Level18Test, ACancelledTouchReleasesItsJointSoTheIdsNextTouchDragsNothing
     touchEndRef(900, 550, 0);
 }
 
+TEST_F(Level18Test, GoingToTheBackgroundWithAMalletHeldLetsItGo) {
+    enter();
+    touchesBeginRef({{0, {255, 385}}, {1, {772, 384}}});
+    ASSERT_NE(level->joint(kBlue), nullptr);
+    background();
+    step(3);
+    foreground();
+    step(3);
+    EXPECT_EQ(level->joint(kBlue), nullptr);
+    EXPECT_EQ(level->joint(kRed), nullptr);
+    // A new finger with an old id, far from the mallets, drags nothing.
+    touchBeginRef(512, 100, 0);
+    touchMoveRef(400, 600, 0);
+    step(10);
+    EXPECT_NEAR(mallet(kBlue).x, 255, kNear);
+    touchEndRef(400, 600, 0);
+}
+
 TEST_F(Level18Test, EndedEventsOfAnySizeAreHeardButABeganOfThreeIsDropped) {
     enter();
     touchesBeginRef({{0, {255, 385}}, {1, {772, 384}}, {2, {512, 100}}});

@@ -1,6 +1,6 @@
 // The duels played through the desktop host as two players would, two
-// fingers on one script line: air hockey to 3 goals and a replay from its
-// result.
+// fingers on one script line: the balloon race and air hockey to 3 goals,
+// each with a replay from its result.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +14,7 @@
 #if WHISKERBY_HAS_GAME
 #include "Globals.h"
 #include "GlowHockey.h"
+#include "Lv_16_Fly_the_Mouse.h"
 #include "NativeEntry.h"
 #endif
 
@@ -59,6 +60,33 @@ protected:
     }
     sdl_testing::TempDir dir;
 };
+
+TEST_F(DuelScript, TwoPlayersRaceTheirBalloonsAndGreenGoesFirst) {
+    bool reached = false;
+    play("balloon-race.txt", 1500, [&](Scene* scene) {
+        auto* race = find<Lv_16_Fly_the_Mouse>(scene);
+        ASSERT_NE(race, nullptr) << "the script reaches level 16";
+        reached = true;
+        EXPECT_EQ(race->winner(), 1);
+        ASSERT_NE(race->winScreen(), nullptr);
+        EXPECT_EQ(race->banner().label(0)->getString(), "Green Wins !");
+        EXPECT_TRUE(race->banner().label(0)->isVisible());
+        EXPECT_GT(race->balloon(Lv_16_Fly_the_Mouse::kRight)->getScale(), 0.4f) << "Blue was close behind";
+    });
+    EXPECT_TRUE(reached);
+}
+
+TEST_F(DuelScript, ReplayFromTheRaceResultStartsANewRace) {
+    bool reached = false;
+    play("balloon-race.txt", 1600, [&](Scene* scene) {
+        auto* race = find<Lv_16_Fly_the_Mouse>(scene);
+        ASSERT_NE(race, nullptr);
+        reached = true;
+        EXPECT_EQ(race->winner(), 0);
+        EXPECT_EQ(race->winScreen(), nullptr);
+    });
+    EXPECT_TRUE(reached);
+}
 
 TEST_F(DuelScript, TwoFingersPlayAHockeyMatchToThreeGoals) {
     bool reached = false;
