@@ -77,7 +77,8 @@ Texture2D* TextureCache::store(const std::string& key, RefPtr<Texture2D> texture
 }
 
 Texture2D* TextureCache::addPlaceholder(const std::string& key, const std::string& reason) {
-    if (m_reported.insert(key).second) engine::log("TEXTURE: cannot load '%s' (%s)", key.c_str(), reason.c_str());
+    if (m_reported.insert(key).second)
+        engine::log("TEXTURE: cannot load '%s' (%s)", escapeForLog(key).c_str(), reason.c_str());
     return store(key, makePlaceholderTexture(key, bool(imageDecoder())));
 }
 

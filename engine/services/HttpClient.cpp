@@ -12,9 +12,8 @@ namespace engine {
 namespace {
 
 constexpr long kMaxRedirects = 5;
-// Slower than this for that long counts as stalled.
+// Slower than this (for the stall time) counts as stalled.
 constexpr long kLowSpeedBytesPerSecond = 1;
-constexpr long kLowSpeedSeconds = 5;
 // Header lines of one reply.
 constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
 
@@ -140,6 +139,11 @@ void HttpClient::setMaxBodyBytes(std::size_t bytes) {
     m_maxBodyBytes = bytes;
 }
 
+void HttpClient::setStallSeconds(long seconds) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stallSeconds = seconds;
+}
+
 std::size_t HttpClient::getMaxBodyBytes() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_maxBodyBytes;
@@ -161,6 +165,7 @@ void HttpClient::send(HttpRequest* request) {
     job.connectTimeout = m_connectTimeout;
     job.totalTimeout = m_totalTimeout;
     job.maxBodyBytes = m_maxBodyBytes;
+    job.stallSeconds = m_stallSeconds;
     m_queue.push_back(std::move(job));
     if (!m_worker.joinable()) startWorkerLocked();
     m_wake.notify_one();
@@ -226,7 +231,7 @@ void HttpClient::configure(void* handle, const Job& job, const std::string& noPr
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, toMilliseconds(job.totalTimeout));
     // A server that stops sending frees the worker long before the total timeout.
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, job.stallSeconds);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
     restrictToHttp(curl);

@@ -137,14 +137,18 @@ public:
     /// Longest wait for the connection, in seconds (default 10).
     void setConnectTimeout(double seconds);
     double getConnectTimeout() const;
-    /// Longest time for the whole transfer, in seconds (default 30). A reply
-    /// that sends nothing for 5 s ends sooner.
+    /// Longest time for the whole transfer, in seconds (default 30). A
+    /// stalled reply ends sooner (setStallSeconds).
     void setTotalTimeout(double seconds);
     double getTotalTimeout() const;
     /// Most bytes of a reply body that are read (default 64 KiB): the first
     /// ones are kept, the transfer stops there and the response fails with
     /// its status code and an error saying so.
     static constexpr std::size_t kDefaultMaxBodyBytes = 64 * 1024;
+    /// A reply slower than 1 byte a second for this long counts as stalled
+    /// and ends the transfer (default 5 s), freeing the worker.
+    static constexpr long kDefaultStallSeconds = 5;
+    void setStallSeconds(long seconds);
     void setMaxBodyBytes(std::size_t bytes);
     std::size_t getMaxBodyBytes() const;
 
@@ -165,6 +169,7 @@ private:
         double connectTimeout = 0;
         double totalTimeout = 0;
         std::size_t maxBodyBytes = 0;
+        long stallSeconds = 0;
     };
     struct Result {
         bool succeed = false;
@@ -192,6 +197,7 @@ private:
     double m_connectTimeout = 10.0;
     double m_totalTimeout = 30.0;
     std::size_t m_maxBodyBytes = kDefaultMaxBodyBytes;
+    long m_stallSeconds = kDefaultStallSeconds;
 };
 
 }  // namespace engine
