@@ -1,5 +1,12 @@
 #include "app/InputScript.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/services/Log.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -110,14 +117,35 @@ bool parseScript(const std::string& text, const std::string& name, std::vector<S
 }
 
 bool loadScript(const std::string& path, std::vector<ScriptEvent>& events, std::string& error) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        error = "cannot read script '" + path + "'";
+    // Only a plain file of a sane size: a FIFO or /dev/zero would never end,
+    // a folder would read as an empty script.
+    struct stat st {};
+    const std::string shown = engine::escapeForLog(path);
+    if (stat(path.c_str(), &st) != 0) {
+        error = "cannot read script '" + shown + "'";
         return false;
     }
-    std::ostringstream text;
-    text << f.rdbuf();
-    return parseScript(text.str(), path, events, error);
+    if (!S_ISREG(st.st_mode)) {
+        error = "script '" + shown + "' is not a regular file";
+        return false;
+    }
+    if (st.st_size > off_t(kMaxScriptBytes)) {
+        error = "script '" + shown + "' is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+        return false;
+    }
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        error = "cannot read script '" + shown + "'";
+        return false;
+    }
+    std::string text(kMaxScriptBytes + 1, '\0');
+    f.read(text.data(), std::streamsize(text.size()));
+    text.resize(std::size_t(f.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        error = "script '" + shown + "' is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+        return false;
+    }
+    return parseScript(text, shown, events, error);
 }
 
 void deliverEvent(const ScriptEvent& e, engine::SdlPlatform* platform) {
