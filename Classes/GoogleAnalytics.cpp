@@ -88,7 +88,7 @@ void GoogleAnalytics::call_google_analytics(const char* screenName) {
     }
     const AnalyticsSettings settings = AnalyticsConfig::load();
     if (settings.trackingId.empty()) {
-        engine::log("ANALYTICS: no tracking id set, screen view '%s' not sent", screenName);
+        engine::log("ANALYTICS: no tracking id set, screen view '%s' not sent", engine::escapeForLog(screenName).c_str());
         return;
     }
     const engine::Size win = engine::Director::instance().getWinSize();
