@@ -240,6 +240,13 @@ void LevelFrame::fun_HelpAction(Ref*) {
         m_touchAtHelp = isTouchEnabled();
     }
     setHintGuardedMenusEnabled(false);
+    // The dark button now lies under this very touch, and menus switched on
+    // again since it was registered hear a touch before it: it would close
+    // the hint at once. Registered anew, it first hears the next touch.
+    if (Menu* dark = m_HintOverlay.darkMenu()) {
+        dark->setTouchEnabled(false);
+        dark->setTouchEnabled(true);
+    }
     KIVTimer::KIVPauseSchedulerAndActions(this);
 }
 

@@ -5,8 +5,15 @@
 #include "engine/services/Log.h"
 
 // Level scenes go here as their units land.
+#include "FrogFun.h"
+#include "Lv_17_Place_the_Mouse.h"
 #include "Lv_1_Pop_the_Mouse.h"
 #include "Lv_3_Paint_the_Mouse.h"
+#include "Lv_5_Launch_the_Mouse.h"
+#include "Lv_6_Candy.h"
+#include "Lv_10.h"
+#include "Lv_11_Fight.h"
+#include "Lv_13_catch_Candy.h"
 
 namespace LevelTable {
 
@@ -26,7 +33,14 @@ constexpr Entry entryFor() {
 // Level number -> scene factory. One line per level, in map order.
 const Entry kLevels[] = {
     entryFor<Lv_1_Pop_the_Mouse>(),
+    entryFor<FrogFun>(),
     entryFor<Lv_3_Paint_the_Mouse>(),
+    entryFor<Lv_5_Launch_the_Mouse>(),
+    entryFor<Lv_6_Candy>(),
+    entryFor<Lv_10>(),
+    entryFor<Lv_11_Fight>(),
+    entryFor<Lv_13_catch_Candy>(),
+    entryFor<Lv_17_Place_the_Mouse>(),
 };
 
 // Test stand-ins by level number (index n - 1); empty outside tests.
@@ -37,7 +51,7 @@ std::array<SceneFactory, kLevelCount>& overrides() {
 
 SceneFactory factoryFor(int n) {
     if (n < 1 || n > kLevelCount) return nullptr;
-    if (SceneFactory f = overrides()[n - 1]) return f;
+    if (SceneFactory f = overrides()[n - 1]) return f == &notBuiltForTests ? nullptr : f;
     for (const Entry& e : kLevels)
         if (e.level == n) return e.scene;
     return nullptr;
@@ -61,6 +75,8 @@ std::vector<int> builtLevels() {
     for (const Entry& e : kLevels) out.push_back(e.level);
     return out;
 }
+
+engine::Scene* notBuiltForTests() { return nullptr; }
 
 void overrideForTests(int n, SceneFactory factory) {
     if (n >= 1 && n <= kLevelCount) overrides()[n - 1] = factory;

@@ -32,4 +32,8 @@ std::vector<int> builtLevels();
 /// stand-in away again). Out-of-range n is ignored.
 void overrideForTests(int n, SceneFactory factory);
 
+/// Tests only: the stand-in that makes a level read as not built yet,
+/// overrideForTests(n, &LevelTable::notBuiltForTests). Builds nothing.
+engine::Scene* notBuiltForTests();
+
 }  // namespace LevelTable

@@ -34,13 +34,26 @@ void toLevelMap(float fadeSeconds, Replace replace) {
 
 void pushPause() { KIVNavigation::pushView(PauseScreen::scene()); }
 
+namespace {
+// Only a built level is asked for: an unknown number logs once and the
+// screen stays where it is.
+Scene* currentLevelScene() {
+    if (Current_Level < 1 || Current_Level > LevelTable::kLevelCount) return nullptr;
+    return LevelTable::sceneForLevel(Current_Level);
+}
+}  // namespace
+
 bool replayCurrentLevel(float seconds, Replace replace, int kind) {
-    // Only a built level is asked for: an unknown number logs once and the
-    // screen stays where it is.
-    if (Current_Level < 1 || Current_Level > LevelTable::kLevelCount) return false;
-    Scene* level = LevelTable::sceneForLevel(Current_Level);
+    Scene* level = currentLevelScene();
     if (!level) return false;
     show(level, replace, kind, seconds);
+    return true;
+}
+
+bool replayCurrentLevel(Replace replace) {
+    Scene* level = currentLevelScene();
+    if (!level) return false;
+    show(level, replace);
     return true;
 }
 

@@ -34,6 +34,8 @@ void pushPause();
 /// (KIVTransition) lasting seconds. Does nothing and returns false when
 /// Current_Level names no level that is built.
 bool replayCurrentLevel(float seconds, Replace replace = Replace::Top, int kind = KIVTransitionFade);
+/// The same at once, with no transition.
+bool replayCurrentLevel(Replace replace = Replace::Top);
 
 /// A new level-complete panel, for the level to add at its top; nullptr when
 /// it cannot be built.

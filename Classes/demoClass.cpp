@@ -9,6 +9,7 @@
 
 #include "Globals.h"
 #include "JavaNames.h"
+#include "engine/services/GLView.h"
 #include "engine/services/Jni.h"
 #include "engine/services/Log.h"
 #include "engine/services/Settings.h"
@@ -117,8 +118,11 @@ bool demoClass::isAdcolonyAdAvailable() {
     return engine::Settings::instance().getBoolForKey(kAdColonyAvailableKey, false);
 }
 
+// On a phone the Java view lets the extra fingers through. On the desktop
+// there is no VM: the host plays the Java side, and its view is the engine's.
 void demoClass::setMultiTouchOn(bool on) {
     callStaticWithText(kEngineGLSurfaceViewClass, on ? kMultitouchOn : kMultitouchOff, nullptr);
+    if (!JniHelper::getJavaVM()) engine::GLView::shared().setMultipleTouchEnabled(on);
 }
 
 void demoClass::My_LanguageCodeIs(int code) {

@@ -63,19 +63,45 @@ bool parseLine(const std::string& line, ScriptEvent& e, std::string& error) {
     }
     e.kind = found->kind;
     if (found->touch) {
-        double id = 0, x = 0, y = 0;
-        if (!readNumber(in, id) || id < 0 || id != double(int(id)) || !readNumber(in, x) || !readNumber(in, y)) {
-            error = "'" + name + "' needs <id> <x> <y>";
+        // <id> <x> <y>, once or more, then an optional unit for all of them.
+        std::vector<std::string> words;
+        for (std::string w; in >> w;) words.push_back(w);
+        const bool designPoints = !words.empty() && words.back() == "pt";
+        if (designPoints) words.pop_back();
+        const std::string usage = "'" + name + "' needs <id> <x> <y> for each touch";
+        if (words.empty() || words.size() % 3 != 0) {
+            // A lone fourth word is most likely a mistyped unit.
+            if (words.size() % 3 == 1 && words.size() > 1) {
+                double n = 0;
+                std::istringstream last(words.back());
+                if (!(last >> n) || last.peek() != EOF) {
+                    error = "unknown unit '" + words.back() + "' (only 'pt')";
+                    return false;
+                }
+            }
+            error = usage;
             return false;
         }
-        e.id = int(id);
-        std::string unit;
-        const bool designPoints = bool(in >> unit);
-        if (designPoints && unit != "pt") {
-            error = "unknown unit '" + unit + "' (only 'pt')";
-            return false;
+        for (std::size_t i = 0; i < words.size(); i += 3) {
+            double id = 0, x = 0, y = 0;
+            std::istringstream nums(words[i] + " " + words[i + 1] + " " + words[i + 2]);
+            if (!readNumber(nums, id) || id < 0 || id != double(int(id)) || !readNumber(nums, x) ||
+                !readNumber(nums, y)) {
+                error = usage;
+                return false;
+            }
+            for (const ScriptTouch& t : e.touches)
+                if (t.id == int(id)) {
+                    error = "touch " + std::to_string(int(id)) + " twice in one event";
+                    return false;
+                }
+            ScriptTouch t;
+            t.id = int(id);
+            t.point = designPoints ? Vec2(float(x), float(y)) : referenceToDesign(Vec2(float(x), float(y)));
+            e.touches.push_back(t);
         }
-        e.point = designPoints ? Vec2(float(x), float(y)) : referenceToDesign(Vec2(float(x), float(y)));
+        e.id = e.touches.front().id;
+        e.point = e.touches.front().point;
     }
     std::string extra;
     if (in >> extra) {
@@ -152,13 +178,22 @@ void deliverEvent(const ScriptEvent& e, engine::SdlPlatform* platform) {
     using K = ScriptEvent::Kind;
     engine::GLView& view = engine::GLView::shared();
     // Design point (y up) -> view point (y down) -> frame pixel.
-    const Vec2 px = view.designToFrame(engine::Director::instance().convertToUI(e.point));
-    const int id = e.id;
+    std::vector<int> ids;
+    std::vector<float> xs, ys;
+    // An event made in code may name its one touch by id and point alone.
+    const std::vector<ScriptTouch> one{{e.id, e.point}};
+    for (const ScriptTouch& t : e.touches.empty() ? one : e.touches) {
+        const Vec2 px = view.designToFrame(engine::Director::instance().convertToUI(t.point));
+        ids.push_back(t.id);
+        xs.push_back(px.x);
+        ys.push_back(px.y);
+    }
+    const int n = int(ids.size());
     switch (e.kind) {
-        case K::Began: view.handleTouchesBegin(1, &id, &px.x, &px.y); break;
-        case K::Moved: view.handleTouchesMove(1, &id, &px.x, &px.y); break;
-        case K::Ended: view.handleTouchesEnd(1, &id, &px.x, &px.y); break;
-        case K::Cancelled: view.handleTouchesCancel(1, &id, &px.x, &px.y); break;
+        case K::Began: view.handleTouchesBegin(n, ids.data(), xs.data(), ys.data()); break;
+        case K::Moved: view.handleTouchesMove(n, ids.data(), xs.data(), ys.data()); break;
+        case K::Ended: view.handleTouchesEnd(n, ids.data(), xs.data(), ys.data()); break;
+        case K::Cancelled: view.handleTouchesCancel(n, ids.data(), xs.data(), ys.data()); break;
         case K::Back: engine::KeypadDispatcher::instance().dispatchBack(); break;
         case K::Background:
             if (platform) platform->enterBackground();

@@ -6,6 +6,8 @@
 //   0.70 ended 0 600 384       (x*480/1024, y*320/768 design points, y up)
 //   1.00 began 1 240 160 pt    "pt": the point is in design points instead
 //   1.20 cancelled 1 240 160 pt
+//   1.50 began 0 300 400 1 700 400   several touches in one event: <id> <x> <y>
+//   1.60 moved 0 320 400 1 680 400   for each ("pt" at the end: all in points)
 //   2.00 back                  the back key
 //   3.00 background            the app goes to the background ...
 //   3.50 foreground            ... and comes back
@@ -25,12 +27,19 @@ class SdlPlatform;
 
 namespace host {
 
+/// One touch of a script event.
+struct ScriptTouch {
+    int id = 0;
+    engine::Vec2 point;  // design points, y up (already converted)
+};
+
 struct ScriptEvent {
     enum class Kind { Began, Moved, Ended, Cancelled, Back, Background, Foreground };
     double time = 0;          // seconds on the host's clock
     Kind kind = Kind::Back;
-    int id = 0;               // touch id
-    engine::Vec2 point;       // design points, y up (already converted)
+    int id = 0;               // touch id (of the first touch)
+    engine::Vec2 point;       // design points, y up (already converted; the first touch)
+    std::vector<ScriptTouch> touches;  // every touch of the event, the first included
     int line = 0;             // line in the script, for messages
 };
 

@@ -145,6 +145,7 @@ TEST_F(PanelTest, ReplayRebuildsTheLevelOfCurrentLevelAndASecondPressDoesNotDela
 }
 
 TEST_F(PanelTest, ReplayOfALevelNotBuiltStaysOnThePanel) {
+    LevelTable::overrideForTests(2, &LevelTable::notBuiltForTests);
     finish(2, 0, 10);
     lines.clear();
     tapNode(panel->replayItem());

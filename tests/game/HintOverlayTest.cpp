@@ -115,6 +115,23 @@ TEST_F(HintOverlayTest, HelpSetsTenShowsTheHintAndFreezesTheLevelsOwnClock) {
     EXPECT_GT(level->framesCounted, frames);
 }
 
+TEST_F(HintOverlayTest, HelpOpensTheHintEveryTimeAlsoAfterTheFirstPlayHint) {
+    // Closing a hint switches help back on, so help hears a touch before the
+    // dark button, which help's own press moves under the finger.
+    for (int hintAtEntry : {0, 1}) {
+        FrameTestLevel* level = enter(frameTestValues(), hintAtEntry);
+        if (hintAtEntry == 0) tapEmpty();
+        for (int press = 1; press <= 3; ++press) {
+            tapHelp();
+            EXPECT_TRUE(level->hintOverlay().isShown()) << "press " << press << ", hint " << hintAtEntry;
+            EXPECT_TRUE(level->isSchedulerPaused()) << "press " << press;
+            tapEmpty();
+            EXPECT_FALSE(level->hintOverlay().isShown()) << "press " << press;
+            EXPECT_FALSE(level->isSchedulerPaused()) << "press " << press;
+        }
+    }
+}
+
 TEST_F(HintOverlayTest, HelpBeforeTheStartStartsTheClockOnlyOnceTheHintCloses) {
     FrameTestLevel* level = enter();
     tapHelp();  // the same touch reaches the level and starts its clock, frozen with the layer

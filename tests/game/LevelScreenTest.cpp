@@ -208,6 +208,7 @@ TEST_F(LevelMapTest, TappedButtonAndShadowPulse) {
 }
 
 TEST_F(LevelMapTest, ALevelNotBuiltYetLogsOnceAndLeavesTheMapUsable) {
+    LevelTable::overrideForTests(2, &LevelTable::notBuiltForTests);
     openMap();
     pageLeft();  // level 2
     lines.clear();

@@ -13,7 +13,12 @@
 #include "engine/services/Application.h"
 #include "engine/services/Director.h"
 #include "engine/services/FileUtils.h"
+#include "engine/actions/Actions.h"
+#include "engine/services/GLView.h"
 #include "engine/services/Transition.h"
+#if WHISKERBY_HAS_GAME
+#include "demoClass.h"
+#endif
 
 using namespace engine;
 using host::HostOptions;
@@ -103,6 +108,23 @@ TEST(InputScript, LinesAreTimedEventsInReferenceUnitsOrPoints) {
     EXPECT_EQ(ev[5].kind, ScriptEvent::Kind::Background);
     EXPECT_DOUBLE_EQ(ev[6].time, 2.5);
     EXPECT_EQ(ev[6].line, 9);
+}
+
+TEST(InputScript, ALineMayCarrySeveralTouches) {
+    std::vector<ScriptEvent> ev;
+    std::string error;
+    ASSERT_TRUE(host::parseScript("0.5 moved 0 300 384 1 700 0\n0.6 ended 2 10 20 3 30 40 pt\n", "s", ev, error))
+        << error;
+    ASSERT_EQ(ev.size(), 2u);
+    ASSERT_EQ(ev[0].touches.size(), 2u);
+    EXPECT_EQ(ev[0].touches[0].id, 0);
+    EXPECT_EQ(ev[0].touches[0].point, Vec2(140.625f, 160));
+    EXPECT_EQ(ev[0].touches[1].id, 1);
+    EXPECT_EQ(ev[0].touches[1].point, Vec2(328.125f, 0));
+    EXPECT_EQ(ev[1].touches[1].point, Vec2(30, 40)) << "pt at the end holds for every touch";
+    EXPECT_EQ(ev[1].id, 2);
+    const char* bad[] = {"1 began 0 1 2 1 3", "1 began 0 1 2 0 3 4", "1 moved 0 1 2 1 x 4", "1 ended 0 1 2 pt 1 3 4"};
+    for (const char* text : bad) EXPECT_FALSE(host::parseScript(text, "s", ev, error)) << text;
 }
 
 TEST(InputScript, AMalformedLineIsReportedWithItsNumber) {
@@ -229,6 +251,57 @@ TEST_F(HostRun, AScriptOfTouchesPlaysAgainstTheSceneAndTheDumpShowsTheResult) {
     EXPECT_NE(json.find("\"tag\": 1003, \"z\": 0, \"position\": [30, 40]"), std::string::npos) << json;
     EXPECT_NE(json.find("\"visible\": false"), std::string::npos) << "the back key arrived";
 }
+
+// A layer that writes each touch event it hears: "<phase> <ids>".
+class EventLog : public Layer {
+public:
+    void touchesBegan(const TouchList& t, Event*) override { add("began", t); }
+    void touchesMoved(const TouchList& t, Event*) override { add("moved", t); }
+    void touchesEnded(const TouchList& t, Event*) override { add("ended", t); }
+    void touchesCancelled(const TouchList& t, Event*) override { add("cancelled", t); }
+    std::vector<std::string> events;
+
+private:
+    void add(const char* phase, const TouchList& t) {
+        std::string e = phase;
+        for (Touch* touch : t) e += " " + std::to_string(touch->getID());
+        events.push_back(e);
+    }
+};
+
+#if WHISKERBY_HAS_GAME
+TEST_F(HostRun, TwoFingersOfOneScriptLineReachTheGameAsOneEventOnceItSwitchedMultiTouchOn) {
+    const std::string script = dir.file("fingers.txt");
+    ASSERT_TRUE(sdl_testing::writeFile(script,
+                                       "0.10 began 0 300 400 1 700 400\n"  // multi-touch off: one finger
+                                       "0.15 ended 0 300 400 1 700 400\n"
+                                       "0.50 began 0 300 400 1 700 400\n"
+                                       "0.55 moved 0 320 400 1 680 400\n"
+                                       "0.60 cancelled 0 320 400 1 680 400\n"));
+    HostOptions o;
+    o.headless = true;
+    o.frames = 45;
+    o.scriptFile = script;
+    host::HostHooks hooks;
+    RefPtr<EventLog> layer;
+    hooks.startUp = [&] {
+        Scene* s = Scene::create();
+        layer = createWith<EventLog>();
+        layer->setTouchEnabled(true);
+        s->addChild(layer);
+        Director::instance().runWithScene(s);
+        // The game's switch, 0.3 s in, as a level that takes two players would.
+        layer->runAction(Sequence::create(DelayTime::create(0.3f),
+                                          CallFunc::create([] { demoClass::setMultiTouchOn(true); }), nullptr));
+    };
+    std::vector<std::string> heard;
+    hooks.finished = [&] { heard = layer->events; };
+    ASSERT_EQ(host::runHost(o, hooks), 0);
+    demoClass::setMultiTouchOn(false);
+    EXPECT_FALSE(GLView::shared().isMultipleTouchEnabled());
+    EXPECT_EQ(heard, (std::vector<std::string>{"began 0", "ended 0", "began 0 1", "moved 0 1", "cancelled 0 1"}));
+}
+#endif
 
 TEST_F(HostRun, BackgroundAndForegroundStopAndRestartTheFrameLoop) {
     const std::string script = dir.file("life.txt");

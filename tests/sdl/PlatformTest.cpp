@@ -25,10 +25,14 @@ public:
     void touchesCancelled(const TouchList& t, Event*) override { add('c', t); }
     void keyBackClicked() override { ++backs; }
     std::vector<Entry> entries;
+    std::vector<std::string> events;  // "<phase> <ids>", one per event
     int backs = 0;
 
 private:
     void add(char phase, const TouchList& t) {
+        std::string e(1, phase);
+        for (Touch* touch : t) e += " " + std::to_string(touch->getID());
+        events.push_back(e);
         for (Touch* touch : t) entries.push_back({phase, touch->getID(), touch->getLocation()});
     }
 };
@@ -134,6 +138,24 @@ TEST_F(PlatformInput, FingersAreTouchesOfTheirOwnAndSeveralOnlyWithMultiTouch) {
     EXPECT_EQ(log->entries[1].id, 2);
     EXPECT_EQ(log->entries[2].phase, 'm');
     EXPECT_EQ(log->entries[2].id, 2);
+}
+
+TEST_F(PlatformInput, FingersThatMoveInOneFrameReachTheGameAsOneEvent) {
+    GLView::shared().setMultipleTouchEnabled(true);
+    platform.handleEvents({finger(SDL_FINGERDOWN, 905, 0.2f, 0.5f), finger(SDL_FINGERDOWN, 906, 0.8f, 0.5f)});
+    platform.handleEvents({
+        finger(SDL_FINGERMOTION, 905, 0.25f, 0.5f),
+        finger(SDL_FINGERMOTION, 906, 0.75f, 0.5f),
+        finger(SDL_FINGERMOTION, 905, 0.3f, 0.5f),  // the same finger again: its last point counts
+        mouse(SDL_MOUSEBUTTONDOWN, 480, 100),       // a press: the moves before it go first
+        mouse(SDL_MOUSEMOTION, 490, 100),
+        finger(SDL_FINGERMOTION, 906, 0.7f, 0.5f),
+    });
+    EXPECT_EQ(log->events, (std::vector<std::string>{"b 1", "b 2", "m 1 2", "b 0", "m 0 2"}));
+    ASSERT_EQ(log->entries.size(), 7u);
+    EXPECT_NEAR(log->entries[2].at.x, 144, 1e-3) << "finger 1 at 0.3 of 480 points";
+    EXPECT_NEAR(log->entries[6].at.x, 336, 1e-3);
+    platform.handleEvents({finger(SDL_FINGERUP, 905, 0.3f, 0.5f), finger(SDL_FINGERUP, 906, 0.7f, 0.5f)});
 }
 
 TEST_F(PlatformInput, EscapeBackspaceAndTheBackButtonAreTheBackKey) {

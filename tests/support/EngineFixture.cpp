@@ -67,6 +67,34 @@ void EngineFixture::tap(Vec2 p, int id) {
     touchBegin(p, id);
     touchEnd(p, id);
 }
+namespace {
+enum class Phase { Began, Moved, Ended, Cancelled };
+void sendTouches(Phase phase, const std::vector<TouchAt>& touches) {
+    std::vector<int> ids;
+    std::vector<float> xs, ys;
+    for (const TouchAt& t : touches) {
+        float x, y;
+        toFrame(t.point, x, y);
+        ids.push_back(t.id);
+        xs.push_back(x);
+        ys.push_back(y);
+    }
+    const int n = int(ids.size());
+    GLView& view = GLView::shared();
+    switch (phase) {
+        case Phase::Began: view.handleTouchesBegin(n, ids.data(), xs.data(), ys.data()); break;
+        case Phase::Moved: view.handleTouchesMove(n, ids.data(), xs.data(), ys.data()); break;
+        case Phase::Ended: view.handleTouchesEnd(n, ids.data(), xs.data(), ys.data()); break;
+        case Phase::Cancelled: view.handleTouchesCancel(n, ids.data(), xs.data(), ys.data()); break;
+    }
+}
+}  // namespace
+
+void EngineFixture::touchesBegin(const std::vector<TouchAt>& t) { sendTouches(Phase::Began, t); }
+void EngineFixture::touchesMove(const std::vector<TouchAt>& t) { sendTouches(Phase::Moved, t); }
+void EngineFixture::touchesEnd(const std::vector<TouchAt>& t) { sendTouches(Phase::Ended, t); }
+void EngineFixture::touchesCancel(const std::vector<TouchAt>& t) { sendTouches(Phase::Cancelled, t); }
+
 void EngineFixture::backKey() { KeypadDispatcher::instance().dispatchBack(); }
 
 }  // namespace testing_support

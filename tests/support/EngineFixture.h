@@ -4,11 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/Layer.h"
 #include "engine/services/Director.h"
 #include "engine/services/GLView.h"
 
 namespace testing_support {
+
+/// One finger of a several-touch event: its id and its point.
+struct TouchAt {
+    int id = 0;
+    engine::Vec2 point;
+};
 
 constexpr float kFrameStep = 1.f / 60.f;
 
@@ -31,6 +39,11 @@ protected:
     void touchEnd(engine::Vec2 p, int id = 0);
     void touchCancel(engine::Vec2 p, int id = 0);
     void tap(engine::Vec2 p, int id = 0);
+    /// Several touches in one event, design points (y up): touchesBegin({{0, a}, {1, b}}).
+    void touchesBegin(const std::vector<TouchAt>& touches);
+    void touchesMove(const std::vector<TouchAt>& touches);
+    void touchesEnd(const std::vector<TouchAt>& touches);
+    void touchesCancel(const std::vector<TouchAt>& touches);
     void backKey();
 };
 

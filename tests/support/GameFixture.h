@@ -41,6 +41,15 @@ protected:
     void touchBeginRef(float x, float y, int id = 0) { touchBegin(refPoint(x, y), id); }
     void touchMoveRef(float x, float y, int id = 0) { touchMove(refPoint(x, y), id); }
     void touchEndRef(float x, float y, int id = 0) { touchEnd(refPoint(x, y), id); }
+    /// Several touches in one event, reference points: touchesBeginRef({{0, {300, 400}}, {1, {700, 400}}}).
+    void touchesBeginRef(const std::vector<TouchAt>& t) { touchesBegin(refPoints(t)); }
+    void touchesMoveRef(const std::vector<TouchAt>& t) { touchesMove(refPoints(t)); }
+    void touchesEndRef(const std::vector<TouchAt>& t) { touchesEnd(refPoints(t)); }
+    void touchesCancelRef(const std::vector<TouchAt>& t) { touchesCancel(refPoints(t)); }
+    static std::vector<TouchAt> refPoints(std::vector<TouchAt> t) {
+        for (TouchAt& a : t) a.point = refPoint(a.point.x, a.point.y);
+        return t;
+    }
     /// Taps the centre of a node, wherever it stands on screen.
     void tapNode(const engine::Node* node, int id = 0);
 

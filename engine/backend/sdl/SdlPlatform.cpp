@@ -168,6 +168,7 @@ void SdlPlatform::enterBackground() {
     m_background = true;
     m_mouseDown = false;
     m_fingers.clear();
+    m_moves.clear();  // those touches are cancelled where they last were
     GLView::shared().cancelAllTouches();
     if (Application* app = Application::sharedApplication()) app->applicationDidEnterBackground();
 }
@@ -183,13 +184,24 @@ void SdlPlatform::enterForeground() {
 
 bool SdlPlatform::pollEvents() {
     if (!m_config.headless) {
+        std::vector<SDL_Event> events;
         SDL_Event e;
-        while (SDL_PollEvent(&e)) handleEvent(e);
+        while (SDL_PollEvent(&e)) events.push_back(e);
+        handleEvents(events);
     }
     return !m_quit && !Director::instance().hasEnded();
 }
 
+void SdlPlatform::handleEvents(const std::vector<SDL_Event>& events) {
+    m_gatherMoves = true;
+    for (const SDL_Event& e : events) handleEvent(e);
+    m_gatherMoves = false;
+    flushMoves();
+}
+
 void SdlPlatform::handleEvent(const SDL_Event& e) {
+    // Gathered moves go out before anything else happens, so order holds.
+    if (e.type != SDL_MOUSEMOTION && e.type != SDL_FINGERMOTION) flushMoves();
     switch (e.type) {
         case SDL_QUIT: m_quit = true; break;
         case SDL_WINDOWEVENT: handleWindowEvent(e.window); break;
@@ -228,9 +240,32 @@ void SdlPlatform::handleWindowEvent(const SDL_WindowEvent& e) {
 
 void SdlPlatform::sendTouch(Uint32 type, int id, float px, float py) {
     GLView& view = GLView::shared();
+    const bool move = type == SDL_MOUSEMOTION || type == SDL_FINGERMOTION;
+    if (move && m_gatherMoves) {
+        auto same = [id](const Move& m) { return m.id == id; };
+        auto it = std::find_if(m_moves.begin(), m_moves.end(), same);
+        if (it != m_moves.end()) *it = {id, px, py};
+        else m_moves.push_back({id, px, py});
+        return;
+    }
+    flushMoves();  // what moved before this press or release comes first
     if (type == SDL_MOUSEBUTTONDOWN || type == SDL_FINGERDOWN) view.handleTouchesBegin(1, &id, &px, &py);
-    else if (type == SDL_MOUSEMOTION || type == SDL_FINGERMOTION) view.handleTouchesMove(1, &id, &px, &py);
+    else if (move) view.handleTouchesMove(1, &id, &px, &py);
     else view.handleTouchesEnd(1, &id, &px, &py);
+}
+
+void SdlPlatform::flushMoves() {
+    if (m_moves.empty()) return;
+    std::vector<Move> moves;
+    moves.swap(m_moves);
+    std::vector<int> ids;
+    std::vector<float> xs, ys;
+    for (const Move& m : moves) {
+        ids.push_back(m.id);
+        xs.push_back(m.x);
+        ys.push_back(m.y);
+    }
+    GLView::shared().handleTouchesMove(int(ids.size()), ids.data(), xs.data(), ys.data());
 }
 
 void SdlPlatform::handleMouse(const SDL_Event& e) {

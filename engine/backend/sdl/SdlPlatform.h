@@ -22,7 +22,10 @@
 //
 // Input: the left mouse button is touch id 0 (press, drag, release); touch
 // screen fingers are touches with ids from 1 up; GLView lets several through
-// only while its multi-touch is on. Escape, Backspace and the AC Back key are
+// only while its multi-touch is on. Moves that arrive in one frame (one
+// pollEvents or handleEvents batch) reach the game as one event holding every
+// touch that moved, at its last point, as a phone's view reports them; a
+// press or release in between first delivers the moves before it. Escape, Backspace and the AC Back key are
 // the back key. Minimising sends the application to the background, restoring
 // brings it back.
 #pragma once
@@ -33,6 +36,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/backend/sdl/SdlRenderer.h"
 
@@ -69,6 +73,9 @@ public:
     bool pollEvents();
     /// Handles one event: input, window size, minimise/restore, quit.
     void handleEvent(const SDL_Event& event);
+    /// Handles one frame's events in order, gathering their touch moves
+    /// into one event (see above).
+    void handleEvents(const std::vector<SDL_Event>& events);
 
     /// One frame of dt seconds: Director::runFrame draws into the output,
     /// which is then shown. Nothing is drawn while the frame loop is stopped.
@@ -110,6 +117,7 @@ private:
     void handleMouse(const SDL_Event& e);
     void handleFinger(const SDL_TouchFingerEvent& e);
     void sendTouch(Uint32 type, int id, float px, float py);
+    void flushMoves();
     int fingerId(SDL_FingerID finger, bool create);
 
     PlatformConfig m_config;
@@ -124,6 +132,12 @@ private:
     bool m_background = false;
     bool m_mouseDown = false;
     std::map<SDL_FingerID, int> m_fingers;  // finger -> touch id
+    struct Move {
+        int id;
+        float x, y;  // frame pixels
+    };
+    std::vector<Move> m_moves;   // gathered during a batch, in first-moved order
+    bool m_gatherMoves = false;  // inside handleEvents
     Uint64 m_lastTick = 0;
     Uint64 m_frameStart = 0;
     std::function<void()> m_contextRestored;
