@@ -131,6 +131,6 @@ void GoogleAnalytics::onHttpRequestCompleted(engine::Ref* sender, engine::Ref* r
     // The body is the service's, not ours: shown cut and escaped, never parsed.
     // Only what the log shows is read out of the body, never a copy of it.
     const std::vector<char>& body = reply->getResponseData();
-    const std::string shown = engine::escapeForLog(body.data(), body.size(), kLogLimit);
+    const std::string shown = engine::escapeBytesForLog(body.data(), body.size(), kLogLimit);
     engine::log("Http Test, dump data: %s", shown.c_str());
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 #include "engine/services/Log.h"
@@ -35,11 +36,15 @@ const EventName kEventNames[] = {
     {"foreground", ScriptEvent::Kind::Foreground, false},
 };
 
+// A script has no use for numbers past a billion; bounding them keeps every
+// later conversion (to an int id, to float points) defined.
+constexpr double kLargestNumber = 1e9;
+
 bool readNumber(std::istringstream& in, double& out) {
     std::string tok;
     if (!(in >> tok)) return false;
     std::istringstream num(tok);
-    return (num >> out) && num.peek() == EOF;
+    return (num >> out) && num.peek() == EOF && std::fabs(out) <= kLargestNumber;
 }
 
 // Parses one non-empty line (comment already cut); error says what is wrong.

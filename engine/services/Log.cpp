@@ -45,7 +45,11 @@ void emit(std::string line, bool isAssert) {
 
 }  // namespace
 
-std::string escapeForLog(const char* text, std::size_t size, std::size_t limit) {
+std::string escapeForLog(const std::string& text, std::size_t limit) {
+    return escapeBytesForLog(text.data(), text.size(), limit);
+}
+
+std::string escapeBytesForLog(const char* text, std::size_t size, std::size_t limit) {
     std::string out;
     const std::size_t shown = size < limit ? size : limit;
     for (std::size_t i = 0; i < shown; ++i) {

@@ -16,11 +16,11 @@ constexpr const char* kFileName = "settings.sqlite";
 constexpr const char* kMemory = ":memory:";
 
 // Write-ahead log with synchronous=NORMAL: a commit appends to the log
-// without waiting for the disk, and survives the process being killed.
-constexpr const char* kSetup =
-    "PRAGMA journal_mode=WAL;"
-    "PRAGMA synchronous=NORMAL;"
-    "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY NOT NULL, value);";
+// without waiting for the disk, and survives the process being killed. A
+// folder that takes no new files keeps the file in its old journal mode: it
+// is still read, and writes that fail keep their values in memory.
+constexpr const char* kJournal = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
+constexpr const char* kSetup = "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY NOT NULL, value);";
 constexpr const char* kMemorySetup = "CREATE TABLE data(key TEXT PRIMARY KEY NOT NULL, value);";
 constexpr const char* kUpsert = "INSERT OR REPLACE INTO data(key, value) VALUES(?1, ?2)";
 constexpr const char* kSelect = "SELECT value FROM data WHERE key = ?1";
@@ -88,7 +88,8 @@ OpenResult tryOpen(const std::string& path) {
     } else if (sqlite3_db_readonly(r.db, "main") == 1) {
         r.code = SQLITE_READONLY;
         r.error = "read-only";
-    } else if ((r.code = sqlite3_exec(r.db, kSetup, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+    } else if (sqlite3_exec(r.db, kJournal, nullptr, nullptr, nullptr),
+               (r.code = sqlite3_exec(r.db, kSetup, nullptr, nullptr, nullptr)) != SQLITE_OK) {
         r.error = sqlite3_errmsg(r.db);
     }
     if (r.code != SQLITE_OK) {
@@ -203,10 +204,16 @@ void Settings::setStringForKey(const std::string& key, const std::string& value)
 }
 
 void Settings::flush() {
-    // The game flushes right after its writes: one more short try, whatever
-    // the pause between tries says.
+    // Within the pause after a busy try nothing waits on the file: a frame
+    // that writes and flushes under another process's lock stays short.
     std::lock_guard<std::mutex> lock(m_mutex);
-    commitPendingLocked(true);
+    commitPendingLocked(false);
+}
+
+void Settings::setRetryInterval(std::chrono::milliseconds interval) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_retryInterval = interval;
+    m_retryAt = {};
 }
 
 std::size_t Settings::pendingWrites() const {
@@ -272,7 +279,7 @@ bool Settings::openLocked(const std::string& path) {
             r.error.c_str());
         m_busyLogged = true;
         m_busyPath = path;
-        m_retryAt = std::chrono::steady_clock::now() + kRetryAfter;
+        m_retryAt = std::chrono::steady_clock::now() + m_retryInterval;
         m_path = kMemory;
         return false;
     }
@@ -379,7 +386,7 @@ bool Settings::commitPendingLocked(bool force) {
             m_busyPath.clear();
             attachLocked(r.db);
         } else {
-            m_retryAt = std::chrono::steady_clock::now() + kRetryAfter;
+            m_retryAt = std::chrono::steady_clock::now() + m_retryInterval;
         }
     }
     if (!m_db || m_pending.empty()) return m_pending.empty();
@@ -417,7 +424,7 @@ bool Settings::commitPendingLocked(bool force) {
                 shown.c_str(), sqlite3_errmsg(m_db));
             m_busyLogged = true;
         }
-        m_retryAt = std::chrono::steady_clock::now() + kRetryAfter;
+        m_retryAt = std::chrono::steady_clock::now() + m_retryInterval;
         return false;
     }
     if (m_busyLogged) log("SETTINGS: store '%s' written again", escapeForLog(m_path).c_str());

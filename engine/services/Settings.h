@@ -64,15 +64,17 @@ public:
     void setStringForKey(const std::string& key, const std::string& value);
 
     /// Tries once more, waiting at most kBusyWaitMs, to commit what earlier
-    /// writes could not (a locked store); returns at once when everything is
-    /// committed. A committed value survives a killed process.
+    /// writes could not (a locked store), unless a try failed less than the
+    /// retry interval ago; returns at once when everything is committed. A
+    /// committed value survives a killed process.
     void flush();
     /// Keys whose last value is only in memory so far (locked or unwritable store).
     std::size_t pendingWrites() const;
     /// How long one write waits for a store another process holds (ms).
     static constexpr int kBusyWaitMs = 10;
-    /// Least time between two tries at a store that was busy.
+    /// Least time between two tries at a store that was busy (default 1 s).
     static constexpr std::chrono::milliseconds kRetryAfter{1000};
+    void setRetryInterval(std::chrono::milliseconds interval);
 
     /// Closes any open store and opens the one at path (an empty path means
     /// the default file in the writable folder). Returns true when the file
@@ -111,6 +113,7 @@ private:
     std::string m_path;
     std::set<std::string> m_pending;  // keys written to memory, not yet to the file
     std::chrono::steady_clock::time_point m_retryAt{};
+    std::chrono::milliseconds m_retryInterval = kRetryAfter;
     bool m_busyLogged = false;
     std::string m_busyPath;           // a store that was busy at open, tried again later
     bool m_memoryOnly = false;        // the file cannot be written: stop trying

@@ -282,8 +282,12 @@ TEST_F(SettingsTest, AStoreLockedByAnotherProcessKeepsValuesInMemoryUntilItIsFre
     ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
     settings.flush();
+    EXPECT_EQ(settings.pendingWrites(), 2u) << "no new try within the pause after a busy one";
+    settings.setRetryInterval(std::chrono::milliseconds(0));
+    settings.flush();
     EXPECT_EQ(settings.pendingWrites(), 0u);
     EXPECT_EQ(logs.count("written again"), 1);
+    settings.setRetryInterval(Settings::kRetryAfter);
     ASSERT_TRUE(settings.reopenForTests(storePath()));
     EXPECT_EQ(settings.getIntegerForKey("L3_Earn_Score"), 90);
     EXPECT_EQ(settings.getIntegerForKey("L3_Earn_Cheeze"), 2);

@@ -1,5 +1,6 @@
 // The analytics configuration file: any text leaves an http(s) endpoint
 // without a query (or the default) and some tracking id.
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,7 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     AnalyticsSettings base{AnalyticsConfig::kDefaultEndpoint, ""};
     const AnalyticsSettings s = AnalyticsConfig::parse(text, base, "fuzz");
-    const bool http = s.endpoint.rfind("http://", 0) == 0 || s.endpoint.rfind("https://", 0) == 0;
+    // Schemes are case-blind ("HTTPS://" is an https address).
+    std::string scheme = s.endpoint.substr(0, 8);
+    for (char& c : scheme) c = char(std::tolower(static_cast<unsigned char>(c)));
+    const bool http = scheme.rfind("http://", 0) == 0 || scheme.rfind("https://", 0) == 0;
     if (!http || s.endpoint.find('?') != std::string::npos) __builtin_trap();
     return 0;
 }

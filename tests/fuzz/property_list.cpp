@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         engine::RefPtr<engine::ParticleSystem> ps = engine::ParticleSystem::create(scratchFile());
         if (ps->config().totalParticles > engine::kMaxParticles) __builtin_trap();
     }
-    engine::PoolManager::instance().drain();
+    engine::AutoreleasePool::instance().drain();
     engine::TextureCache::instance().removeAllTextures();
     return 0;
 }

@@ -131,6 +131,8 @@ TEST(InputScript, AMalformedLineIsReportedWithItsNumber) {
     const char* bad[] = {
         "began 0 1 2", "x began 0 1 2", "1 tap 0 1 2", "1 began 0 1", "1 began -1 1 2", "1 began 0 1 2 cm",
         "1 back now", "-1 back", "2 back\n1 back",
+        // Found by fuzzing: an id past any int was converted unchecked.
+        "0.5 began 444444444444444444444444444444444444444444 512 1.2", "1e300 back", "1 began 0 1e40 2",
     };
     for (const char* text : bad) {
         std::vector<ScriptEvent> ev;
