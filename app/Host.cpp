@@ -12,6 +12,7 @@
 
 #include "app/DemoScene.h"
 #include "app/InputScript.h"
+#include "app/PhysicsOverlay.h"
 #include "app/TreeDump.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/services/Director.h"
@@ -158,6 +159,8 @@ int runHost(const HostOptions& o, const HostHooks& hooks) {
         fail(o.headless ? "cannot make the offscreen surface" : "cannot open the window (is there a display?)");
         return 1;
     }
+    if (o.physicsDebug && !installPhysicsOverlay())
+        engine::log("HOST: --physics-debug: this build has no game, so no physics to draw");
     std::unique_ptr<engine::Application> demo;
     startUp(platform, hooks, demo);
 
@@ -177,6 +180,7 @@ int runHost(const HostOptions& o, const HostHooks& hooks) {
     if (hooks.finished) hooks.finished();
     const bool ok = finish(o, platform);
     engine::Settings::instance().flush();
+    removePhysicsOverlay();
     engine::Director::instance().reset();
     platform.stop();
     demo.reset();

@@ -17,6 +17,7 @@ struct HostOptions {
     std::string dataDir;                 // --data-dir DIR: writable folder (default: XDG data folder)
     std::string assetsDir;               // --assets DIR: searched ahead of the generated assets
     std::optional<uint64_t> seed;        // --seed N: seeds the random source
+    bool physicsDebug = false;           // --physics-debug: the level's Box2D shapes over the game
     bool help = false;                   // --help
 
     /// Frames to run: --frames, else 120 headless, else -1 (until the window closes).

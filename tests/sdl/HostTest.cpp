@@ -17,6 +17,7 @@
 #include "engine/services/GLView.h"
 #include "engine/services/Transition.h"
 #if WHISKERBY_HAS_GAME
+#include "PhysicsWorld.h"
 #include "demoClass.h"
 #endif
 
@@ -51,6 +52,7 @@ const GoodArgs kGoodArgs[] = {
          EXPECT_EQ(o.seed.value_or(0), 42u);
      }},
     {{"--help"}, [](const HostOptions& o) { EXPECT_TRUE(o.help); }},
+    {{"--physics-debug"}, [](const HostOptions& o) { EXPECT_TRUE(o.physicsDebug); }},
 };
 
 bool parse(std::vector<const char*> args, HostOptions& o, std::string& error) {
@@ -302,6 +304,62 @@ TEST_F(HostRun, TwoFingersOfOneScriptLineReachTheGameAsOneEventOnceItSwitchedMul
     demoClass::setMultiTouchOn(false);
     EXPECT_FALSE(GLView::shared().isMultipleTouchEnabled());
     EXPECT_EQ(heard, (std::vector<std::string>{"began 0", "ended 0", "began 0 1", "moved 0 1", "cancelled 0 1"}));
+}
+#endif
+
+#if WHISKERBY_HAS_GAME
+// A layer with a world of one edge across it, 100 points up, drawn by
+// nothing but the debug overlay.
+class EdgeLayer : public Layer {
+public:
+    bool init() override {
+        if (!Layer::init()) return false;
+        physics = std::make_unique<PhysicsWorld>();
+        physics->setSpaceNode(this);
+        b2BodyDef def;
+        physics->addEdge(physics->createBody(def), {0, 100}, {480, 100}, b2FixtureDef());
+        return true;
+    }
+    std::unique_ptr<PhysicsWorld> physics;
+};
+
+Color4B pixelOf(const std::string& png, int x, int y) {
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (!loaded) return {};
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return {};
+    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+    const Color4B c{row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]};
+    SDL_FreeSurface(rgba);
+    return c;
+}
+
+TEST_F(HostRun, PhysicsDebugDrawsTheLevelsWorldOverTheGameInItsLayersSpace) {
+    const Color4B kStaticGreen{128, 230, 128, 255};  // Box2D's colour for static bodies
+    for (const bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "--physics-debug" : "without it");
+        HostOptions o;
+        o.headless = true;
+        o.frames = 2;
+        o.physicsDebug = debug;
+        o.screenshotFile = dir.file(debug ? "debug.png" : "plain.png");
+        host::HostHooks hooks;
+        hooks.startUp = [] {
+            Scene* s = Scene::create();
+            Layer* layer = createWith<EdgeLayer>();
+            layer->setPosition(0, 50);  // the edge shows 150 points up
+            s->addChild(layer);
+            Director::instance().runWithScene(s);
+        };
+        ASSERT_EQ(host::runHost(o, hooks), 0);
+        // 960x640 output: 2 pixels per point, y down.
+        const Color4B onEdge = pixelOf(o.screenshotFile, 480, 640 - 2 * 150);
+        EXPECT_EQ(sdl_testing::near(onEdge, kStaticGreen, 8), debug)
+            << int(onEdge.r) << "," << int(onEdge.g) << "," << int(onEdge.b);
+        EXPECT_FALSE(sdl_testing::near(pixelOf(o.screenshotFile, 480, 640 - 2 * 100), kStaticGreen, 8));
+    }
+    EXPECT_TRUE(PhysicsWorld::liveWorlds().empty());
 }
 #endif
 
