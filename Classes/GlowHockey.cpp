@@ -8,6 +8,7 @@
 #include "KIVImage.h"
 #include "KIVSound.h"
 #include "KIVTimer.h"
+#include "MouseColor.h"
 #include "ReferenceFrame.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/core/Menu.h"
@@ -57,8 +58,10 @@ struct MalletValues {
 // NOTE: the blue mallet starts at (255, 385) but every reset puts it at
 // (250, 384); both are kept as the game has them.
 const MalletValues kMallets[2] = {
-    {"Playarea_player1.png", 1, {772, 384}, {772, 384}, {2.2f, 2.8f}, {746, 365}, 4, {750, 365}, {562, 654}},
-    {"Playarea_player2.png", 5, {255, 385}, {250, 384}, {2.5f, 2.8f}, {276, 348}, 1, {280, 365}, {462, 654}},
+    {"Playarea_player1.png", 1, {772, 384}, {772, 384}, {2.2f, 2.8f},
+     {746, 365}, MouseColor::kRed, {750, 365}, {562, 654}},
+    {"Playarea_player2.png", 5, {255, 385}, {250, 384}, {2.5f, 2.8f},
+     {276, 348}, MouseColor::kBlue, {280, 365}, {462, 654}},
 };
 constexpr float kMalletDensity = 1.1f;
 constexpr float kMalletFriction = 0.3f;
@@ -152,7 +155,8 @@ b2FixtureDef material(float density, float friction, float restitution, int grou
 GameSprite* GameSprite::gameSpriteWidthFile(const std::string& file) {
     auto* sprite = new GameSprite();
     Texture2D* texture = TextureCache::instance().addImage(file);
-    if (!texture || !sprite->initWithTexture(texture, Rect(0, 0, float(texture->pixelsWide()), float(texture->pixelsHigh())))) {
+    const Rect whole = texture ? Rect(0, 0, float(texture->pixelsWide()), float(texture->pixelsHigh())) : Rect();
+    if (!texture || !sprite->initWithTexture(texture, whole)) {
         delete sprite;
         return nullptr;
     }
@@ -475,8 +479,8 @@ void GlowHockey::touchesMoved(const TouchList& touches, Event* event) {
         if (red.joint && touch->getID() == red.touchId)
             red.joint->SetTarget(physics::toMetres({std::max(t.x, ref::x(kRedLeftmost)), t.y}));
         const Mallet& blue = m_mallets[kBlue];
-        if (blue.joint && touch->getID() == blue.touchId)
-            blue.joint->SetTarget(physics::toMetres({t.x < ref::x(kBlueRightmost) ? t.x : ref::x(kBlueRightmost), t.y}));
+        const float blueX = t.x < ref::x(kBlueRightmost) ? t.x : ref::x(kBlueRightmost);
+        if (blue.joint && touch->getID() == blue.touchId) blue.joint->SetTarget(physics::toMetres({blueX, t.y}));
     }
 }
 
