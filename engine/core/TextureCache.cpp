@@ -1,7 +1,9 @@
 #include "engine/core/TextureCache.h"
 
 #include <memory>
+#include <new>
 #include <optional>
+#include <string>
 
 #include "engine/core/AssetFile.h"
 #include "engine/core/Backend.h"
@@ -42,8 +44,21 @@ RefPtr<Texture2D> makePlaceholderTexture(const std::string& key, bool withPixels
 
 bool TextureCache::decodePicture(const std::vector<unsigned char>& bytes, int& w, int& h, std::vector<uint8_t>& rgba,
                                  std::string& failure) {
+    // The header tells the size before anything is decoded; a picture too
+    // large to hold is refused whole.
+    if (readImageSize(bytes, w, h) && !imageSizeAllowed(w, h)) {
+        failure = "picture of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is too large";
+        return false;
+    }
     if (const ImageDecodeFn& decode = imageDecoder()) {
-        if (!decode(bytes, w, h, rgba) || w <= 0 || h <= 0 || rgba.size() < std::size_t(w) * h * 4) {
+        bool decoded = false;
+        try {
+            decoded = decode(bytes, w, h, rgba);
+        } catch (const std::bad_alloc&) {
+            failure = "out of memory while decoding";
+            return false;
+        }
+        if (!decoded || !imageSizeAllowed(w, h) || rgba.size() < std::size_t(w) * h * 4) {
             failure = "cannot decode";
             return false;
         }
@@ -72,7 +87,8 @@ Texture2D* TextureCache::store(const std::string& key, RefPtr<Texture2D> texture
 }
 
 Texture2D* TextureCache::addPlaceholder(const std::string& key, const std::string& reason) {
-    if (m_reported.insert(key).second) engine::log("TEXTURE: cannot load '%s' (%s)", key.c_str(), reason.c_str());
+    if (m_reported.insert(key).second)
+        engine::log("TEXTURE: cannot load '%s' (%s)", escapeForLog(key).c_str(), reason.c_str());
     return store(key, makePlaceholderTexture(key, bool(imageDecoder())));
 }
 

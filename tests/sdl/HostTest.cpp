@@ -133,6 +133,8 @@ TEST(InputScript, AMalformedLineIsReportedWithItsNumber) {
     const char* bad[] = {
         "began 0 1 2", "x began 0 1 2", "1 tap 0 1 2", "1 began 0 1", "1 began -1 1 2", "1 began 0 1 2 cm",
         "1 back now", "-1 back", "2 back\n1 back",
+        // Found by fuzzing: an id past any int was converted unchecked.
+        "0.5 began 444444444444444444444444444444444444444444 512 1.2", "1e300 back", "1 began 0 1e40 2",
     };
     for (const char* text : bad) {
         std::vector<ScriptEvent> ev;
@@ -425,6 +427,51 @@ TEST_F(HostRun, UnreadableScriptsAndUnwritableOutputsFailBeforeRunning) {
     o.screenshotFile.clear();
     o.assetsDir = dir.file("no-such-assets");
     EXPECT_NE(host::runHost(o), 0);
+}
+
+// Inputs that would hang or fool the host, and outputs it could not write
+// whole: each stops the host before it runs, with one line.
+TEST_F(HostRun, OnlyAPlainScriptOfASaneSizeIsReadAndOutputsGoOnlyToPlainFiles) {
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = dir.file("big.txt");
+    ASSERT_TRUE(sdl_testing::writeFile(big, std::string(host::kMaxScriptBytes + 1, '#')));
+    struct Case {
+        const char* what;
+        std::string script, screenshot;
+    };
+    const Case kCases[] = {
+        {"a FIFO as the script", fifo, ""},
+        {"/dev/zero as the script", "/dev/zero", ""},
+        {"a folder as the script", dir.path(), ""},
+        {"a script past the size bound", big, ""},
+        {"a device as the screenshot", "", "/dev/full"},
+    };
+    for (const Case& c : kCases) {
+        HostOptions o;
+        o.headless = true;
+        o.frames = 2;
+        o.scriptFile = c.script;
+        o.screenshotFile = c.screenshot;
+        EXPECT_EQ(host::runHost(o), 1) << c.what;
+    }
+    struct stat st {};
+    ASSERT_EQ(stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device is left alone";
+}
+
+TEST(FileUtilsWrite, AFileIsReplacedWholeOrLeftAsItWas) {
+    sdl_testing::TempDir dir;
+    const std::string path = dir.file("out.json");
+    ASSERT_TRUE(sdl_testing::writeFile(path, "old"));
+    std::string error;
+    ASSERT_TRUE(engine::FileUtils::writeFileAtomically(path, "new", 3, error)) << error;
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "new");
+    EXPECT_FALSE(engine::FileUtils::writeFileAtomically(dir.file("no/such/folder/x"), "a", 1, error));
+    EXPECT_FALSE(engine::FileUtils::writeFileAtomically(dir.path(), "a", 1, error));
+    EXPECT_EQ(error, "it is a folder");
 }
 
 TEST_F(HostRun, AssetsGoAheadOfTheGeneratedOnesAndTheDataFolderIsUsed) {
