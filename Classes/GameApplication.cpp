@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "KIVSound.h"
+#include "Preload.h"
 #include "SplashActivity.h"
 #include "demoClass.h"
 #include "engine/services/Audio.h"
@@ -17,6 +18,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     director.setOpenGLView(&view);
     view.setDesignResolutionSize(480, 320, ResolutionPolicy::NoBorder);
     director.runWithScene(SplashActivity::scene());
+    Preload::screens();  // decoded while the splash shows
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "KIVNavigation.h"
 #include "KIVSound.h"
 #include "KIVTimer.h"
+#include "Preload.h"
 #include "ReferenceFrame.h"
 #include "demoClass.h"
 #include "engine/services/Director.h"
@@ -291,6 +292,7 @@ void LevelScreen::tapTest() {
             n->runAction(KIVSequence::applySequence(KIVScaleTo::applyScale(0.1f, 0.9f * s),
                                                     KIVScaleTo::applyScale(0.1f, sx, sy), nullptr));
         m_selected = i;
+        Preload::level(i + 1);  // decoded during the delay, joined before the level is built
         KIVTimer::KIVScheduleOnce(this, schedule_selector(LevelScreen::fun_navigation), kNavigateDelay);
         log(" IF ");
         return;

@@ -82,13 +82,18 @@ std::string besideList(const std::string& plist, const std::string& name) {
     return slash == std::string::npos ? name : plist.substr(0, slash + 1) + name;
 }
 
-Texture2D* embeddedTexture(const std::string& key, const std::string& base64) {
-    if (base64.empty()) return nullptr;
+std::optional<Bytes> embeddedBytes(const std::string& base64) {
+    if (base64.empty()) return std::nullopt;
     std::optional<Bytes> packed = base64Decode(base64);
-    if (!packed) return nullptr;
+    if (!packed) return std::nullopt;
     std::optional<Bytes> raw = inflateData(*packed);
-    // Some tools embed the picture uncompressed.
     if (!raw && sniffImageFormat(*packed) != ImageFormat::Unknown) raw = packed;
+    return raw;
+}
+
+Texture2D* embeddedTexture(const std::string& key, const std::string& base64) {
+    // Some tools embed the picture uncompressed.
+    std::optional<Bytes> raw = embeddedBytes(base64);
     return raw ? TextureCache::instance().tryAddImageData(key, *raw) : nullptr;
 }
 
@@ -106,6 +111,34 @@ Texture2D* textureOf(const PlistValue& d, const std::string& plist) {
 }
 
 }  // namespace
+
+bool particlePictureOf(const std::string& plistFile, std::string& key, std::vector<unsigned char>& bytes) {
+    std::optional<Bytes> list = readAssetFile(plistFile);
+    if (!list) return false;
+    std::string error;
+    std::optional<PlistValue> root;
+    try {
+        root = parsePropertyList(*list, error);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (!root || root->type != PlistValue::Type::Dict) return false;
+    // The same order as textureOf: the file beside the list, then the embedded picture.
+    const std::string name = root->textAt("textureFileName");
+    const std::string path = besideList(plistFile, name);
+    if (std::optional<Bytes> file = readAssetFile(path)) {
+        if (sniffImageFormat(*file) != ImageFormat::Unknown) {
+            key = path;
+            bytes = std::move(*file);
+            return true;
+        }
+    }
+    std::optional<Bytes> raw = embeddedBytes(root->textAt("textureImageData"));
+    if (!raw) return false;
+    key = name.empty() ? plistFile + "#texture" : name;
+    bytes = std::move(*raw);
+    return true;
+}
 
 // --- creation ------------------------------------------------------------------------
 

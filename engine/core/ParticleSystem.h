@@ -164,4 +164,10 @@ private:
 
 using ParticleSystemQuad = ParticleSystem;
 
+/// The picture a particle list draws with: its cache key and bytes, from the
+/// file the list names beside it or from the list's embedded picture. Reads
+/// and unpacks only (no cache, no log), so it may run off the render thread;
+/// false when the list or its picture cannot be read.
+bool particlePictureOf(const std::string& plistFile, std::string& key, std::vector<unsigned char>& bytes);
+
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/core/TextureCache.h"
 
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "engine/core/Backend.h"
 #include "engine/core/Codec.h"
 #include "engine/core/TaskQueue.h"
+#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
 
 namespace engine {
@@ -119,46 +121,85 @@ Texture2D* TextureCache::tryAddImageData(const std::string& key, const std::vect
 // --- preloading ---------------------------------------------------------------
 
 void TextureCache::preload(const std::vector<std::string>& files) {
+    for (const std::string& f : files)
+        if (!f.empty() && !m_textures.count(f)) enqueue({f, {}});
+}
+
+void TextureCache::preloadFrom(const std::string& name, PictureSource source) {
+    if (source) enqueue({name, std::move(source)});
+}
+
+void TextureCache::enqueue(Job job) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    bool added = false;
-    for (const std::string& f : files) {
-        if (f.empty() || m_textures.count(f) || !m_pending.insert(f).second) continue;
-        m_queue.push_back(f);
-        added = true;
+    if (!m_pending.insert(job.name).second) return;
+    m_queue.push_back(std::move(job));
+    if (!m_worker.joinable()) {
+        // What the worker uses must outlive it: made first, so the exit
+        // handler registered after them stops the worker before they go.
+        TaskQueue::renderThread();
+        FileUtils::instance();
+        imageDecoder();
+        m_worker = std::thread([this] { work(); });
+        std::atexit([] { instance().stopWorker(); });
     }
-    if (!added) return;
-    // Never joined: the cache lives as long as the process.
-    if (!m_worker.joinable()) m_worker = std::thread([this] { work(); });
     m_wake.notify_one();
+}
+
+void TextureCache::stopWorker() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+        m_queue.clear();
+    }
+    m_wake.notify_all();
+    if (m_worker.joinable()) m_worker.join();
 }
 
 void TextureCache::work() {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return !m_queue.empty(); });
-        const std::string file = m_queue.front();
+        m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+        if (m_stop) return;
+        Job job = std::move(m_queue.front());
         m_queue.pop_front();
         m_busy = true;
         lock.unlock();
         // Only bytes and pixels here: the texture itself is made on the render thread.
         auto decoded = std::make_shared<Decoded>();
-        decoded->found = false;
-        if (std::optional<std::vector<unsigned char>> bytes = readAssetFile(file)) {
+        std::vector<unsigned char> bytes;
+        if (job.source) {
+            decoded->found = job.source(decoded->key, bytes);
+        } else if (std::optional<std::vector<unsigned char>> file = readAssetFile(job.name)) {
+            decoded->key = job.name;
             decoded->found = true;
-            decoded->ok = decodePicture(*bytes, decoded->w, decoded->h, decoded->rgba, decoded->failure);
+            bytes = std::move(*file);
         }
-        TaskQueue::renderThread().post([this, file, decoded] { adopt(file, *decoded); });
+        if (decoded->found)
+            decoded->ok = decodePicture(bytes, decoded->w, decoded->h, decoded->rgba, decoded->failure);
+        const std::string name = job.name;
+        const bool fromFile = !job.source;
+        TaskQueue::renderThread().post([this, name, fromFile, decoded] {
+            if (!fromFile && !decoded->ok) {  // the source's owner says what went wrong
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_pending.erase(name);
+                return;
+            }
+            if (fromFile && !decoded->found) decoded->key = name;
+            adopt(name, *decoded);
+        });
         lock.lock();
         m_busy = false;
         if (m_queue.empty()) m_idle.notify_all();
+        if (m_stop) return;
     }
 }
 
-void TextureCache::adopt(const std::string& file, Decoded& d) {
+void TextureCache::adopt(const std::string& name, Decoded& d) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_pending.erase(file);
+        m_pending.erase(name);
     }
+    const std::string& file = d.key;
     if (m_textures.count(file)) return;  // loaded on the spot meanwhile
     if (!d.found) {
         addPlaceholder(file, "file not found");

@@ -18,6 +18,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -60,6 +61,11 @@ public:
     /// Starts decoding the pictures not cached yet off the render thread; each
     /// joins the cache when the render thread next runs its posted tasks.
     void preload(const std::vector<std::string>& files);
+    /// Reads a picture's cache key and bytes (off the render thread).
+    using PictureSource = std::function<bool(std::string& key, std::vector<unsigned char>& bytes)>;
+    /// Like preload(), for a picture found some other way (inside a particle
+    /// list, say); `name` tells the job apart. A false source adds nothing.
+    void preloadFrom(const std::string& name, PictureSource source);
     /// Pictures handed to preload() that have not joined the cache yet.
     std::size_t pendingPreloads() const;
     /// Blocks until the worker has decoded everything handed to it, then runs
@@ -81,7 +87,12 @@ private:
     Texture2D* addPlaceholder(const std::string& key, const std::string& reason);
     Texture2D* store(const std::string& key, RefPtr<Texture2D> texture);
 
+    struct Job {
+        std::string name;
+        PictureSource source;  // empty: the picture file `name`
+    };
     struct Decoded {
+        std::string key;
         bool found = false, ok = false;
         int w = 0, h = 0;
         std::vector<uint8_t> rgba;
@@ -90,7 +101,9 @@ private:
     static bool decodePicture(const std::vector<unsigned char>& bytes, int& w, int& h, std::vector<uint8_t>& rgba,
                               std::string& failure);
     void work();
-    void adopt(const std::string& file, Decoded& decoded);
+    void stopWorker();
+    void adopt(const std::string& name, Decoded& decoded);
+    void enqueue(Job job);
 
     std::unordered_map<std::string, RefPtr<Texture2D>> m_textures;
     std::unordered_set<std::string> m_reported;  // names whose failure was logged
@@ -99,9 +112,10 @@ private:
     // The preload worker (started on first use, lives with the process).
     mutable std::mutex m_mutex;
     std::condition_variable m_wake, m_idle;
-    std::deque<std::string> m_queue;          // to decode
+    std::deque<Job> m_queue;                  // to decode
     std::unordered_set<std::string> m_pending;  // queued or decoded, not in the cache yet
     bool m_busy = false;
+    bool m_stop = false;
     std::thread m_worker;
 };
 

@@ -71,6 +71,7 @@ void GameFixture::SetUp() {
 }
 
 void GameFixture::TearDown() {
+    TextureCache::instance().finishPreloads();  // nothing decoded for this test joins the next one
     JniHelper::setLookupObserver(nullptr);
 #ifdef WHISKERBY_HAS_GAME
     whiskerby_resetForTests();
