@@ -86,11 +86,29 @@ void Scheduler::unscheduleUpdate(Node* target) {
 }
 
 void Scheduler::unscheduleAllForTarget(const Ref* target) {
-    for (Index* index : {&m_timersOf, &m_timersOn}) {
-        auto it = index->find(target);
-        if (it == index->end()) continue;
-        const std::vector<Entry*> doomed = it->second;  // removing edits the list
-        for (Entry* e : doomed) removeTimer(e);
+    // Each list is taken out whole; only the other index needs a search.
+    auto mark = [this](Entry* e) {
+        e->removed = true;
+        ++m_deadTimers;
+    };
+    auto own = m_timersOf.find(target);
+    if (own != m_timersOf.end()) {
+        const std::vector<Entry*> doomed = std::move(own->second);
+        m_timersOf.erase(own);
+        for (Entry* e : doomed) {
+            mark(e);
+            if (e->clock) unindex(m_timersOn, e->clock, e);
+        }
+    }
+    auto kept = m_timersOn.find(target);
+    if (kept != m_timersOn.end()) {
+        const std::vector<Entry*> doomed = std::move(kept->second);
+        m_timersOn.erase(kept);
+        for (Entry* e : doomed) {
+            if (e->removed) continue;
+            mark(e);
+            unindex(m_timersOf, e->target, e);
+        }
     }
     auto it = m_updateOf.find(target);
     if (it != m_updateOf.end()) removeUpdate(it->second);
