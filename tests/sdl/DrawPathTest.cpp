@@ -76,15 +76,10 @@ TEST_F(DrawPath, AcceleratedAndSoftwareDrawTheSamePictureWithinRounding) {
     const std::vector<uint8_t> a = drawOn(accelerated, scene.get());
     const std::vector<uint8_t> b = drawOn(software, scene.get());
     ASSERT_EQ(a.size(), b.size());
-    // Edges of turned pictures may fall on the other side of a pixel; inside
-    // them the two paths agree within a few levels.
-    std::size_t off = 0;
-    for (std::size_t i = 0; i < a.size(); i += 4) {
-        int worst = 0;
-        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(a[i + c]) - int(b[i + c])));
-        if (worst > 24) ++off;
-    }
-    EXPECT_LT(double(off) / double(a.size() / 4), 0.02) << off << " pixels differ";
+    // Edges of turned pictures may fall on the other side of a pixel and
+    // the filters differ; nothing may be missing, moved or recoloured.
+    const double unmatched = sdl_testing::shareUnmatched(a, b, 960, 640);
+    EXPECT_LT(unmatched, 0.002) << unmatched * 100 << "% of the pixels differ";
     scene->cleanup();
 }
 

@@ -33,6 +33,30 @@ double shareOf(const Snapshot& s, Color4B c, int tol) {
     return double(hits) / double(seen);
 }
 
+double shareUnmatched(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int w, int h, int radius,
+                      int tolerance) {
+    if (w <= 0 || h <= 0 || a.size() < std::size_t(w) * h * 4 || b.size() < a.size()) return 1;
+    auto unmatched = [&](const std::vector<uint8_t>& p, const std::vector<uint8_t>& q) {
+        long count = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* c = &p[(std::size_t(y) * w + x) * 4];
+                bool found = false;
+                for (int dy = -radius; dy <= radius && !found; ++dy)
+                    for (int dx = -radius; dx <= radius && !found; ++dx) {
+                        const int xx = x + dx, yy = y + dy;
+                        if (xx < 0 || yy < 0 || xx >= w || yy >= h) continue;
+                        const uint8_t* o = &q[(std::size_t(yy) * w + xx) * 4];
+                        found = std::abs(c[0] - o[0]) <= tolerance && std::abs(c[1] - o[1]) <= tolerance &&
+                                std::abs(c[2] - o[2]) <= tolerance;
+                    }
+                count += !found;
+            }
+        return count;
+    };
+    return double(unmatched(a, b) + unmatched(b, a)) / (2.0 * w * h);
+}
+
 TempDir::TempDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "sdl";

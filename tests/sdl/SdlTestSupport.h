@@ -26,6 +26,14 @@ bool near(engine::Color4B a, engine::Color4B b, int tolerance = 4);
 /// Share of the snapshot's pixels near colour c (0..1).
 double shareOf(const Snapshot& s, engine::Color4B c, int tolerance = 8);
 
+/// Share of pixels (0..1) of two RGBA pictures of w x h that differ from
+/// every pixel of the other within `radius` by more than `tolerance` in a
+/// channel, either way. Two renderers that place edges half a pixel apart
+/// or filter differently agree; a missing, moved or recoloured picture does
+/// not.
+double shareUnmatched(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int w, int h, int radius = 2,
+                      int tolerance = 32);
+
 /// A fresh temp folder for this test, removed again in the destructor.
 class TempDir {
 public:
