@@ -12,6 +12,13 @@
 
 using namespace engine;
 
+#ifdef WHISKERBY_FALLBACK_DRAWING
+namespace {
+// Sanitizer build: Mesa's drivers would show up as leaks, so draw with the fallback.
+const bool kFallbackDrawing = [] { return setenv("WHISKERBY_RENDERER", "software", 0) == 0; }();
+}  // namespace
+#endif
+
 namespace sdl_testing {
 
 Color4B Snapshot::at(int x, int y) const {
