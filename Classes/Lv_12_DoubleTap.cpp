@@ -77,15 +77,12 @@ LevelConfig doubleTapValues() {
     c.screenName = "Lv12DoubleTap";
     c.background.picture = "L12_BACKGORUND_IPAD.jpg";
     c.clock.start = ClockStart::FirstTouch;
+    c.bonus = BonusValues::topCentre(70);
     c.bonus.text = LanguageTexts::englishForOthers({"+1 \n Second", 0}, {"+1 \n Second", 0},
                                                    {"+1 \n segundo", 0}, {"+1 \n секунды", 0},
                                                    {"+1 \n 秒", 0});
-    c.bonus.fonts[0] = "Debussy";
-    c.bonus.labelsAt = {572, 652};
     c.bonus.riseFrom = {572, 602};
     c.bonus.riseTo = {572, 650};
-    c.bonus.particleAt = {572, 652};
-    c.bonus.particleZ = 70;
     c.hint.picture = "Hint_12.png";
     c.hint.text = LanguageTexts::englishForOthers(
         {"Pop the same colored mouse,\ntwo at a time!", 35}, {"Pop the same colored mouse,\ntwo at a time!", 35},

@@ -79,15 +79,12 @@ LevelConfig placeValues() {
     c.screenName = "Lv17PlacetheMouse";
     c.background.picture = "L17_ipad.jpg";
     c.clock.start = ClockStart::FirstTouch;
+    c.bonus = BonusValues::topCentre(70);
     c.bonus.text = LanguageTexts::creationForOthers({"+1 \n Seconds", 0}, {"+1 \n Second", 0}, {"+1 \n segundo", 0},
                                                     {"+1 \n секунды", 0}, {"+1 \n 秒", 0});
-    c.bonus.fonts[0] = "Debussy";
     c.bonus.colours[0] = {255, 255, 255};
-    c.bonus.labelsAt = {572, 652};
     c.bonus.riseFrom = {572, 602};
     c.bonus.riseTo = {572, 650};
-    c.bonus.particleAt = {572, 652};
-    c.bonus.particleZ = 70;
     c.hint.picture = "Hint_17.png";
     const char* const english = "Match the same colored mouse and balls!\nTap mouse to jump between balls!";
     c.hint.text = LanguageTexts::englishForOthers(
