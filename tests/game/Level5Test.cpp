@@ -41,22 +41,13 @@ TEST(LaunchTables, TheBarRisesByBandsAndNotOnceFull) {
 constexpr Vec2 kEmptySpot{900, 120};  // no spot, no button, off the mouse
 constexpr Vec2 kHelpButton{857, 635};
 
-struct Level5Test : level_test::LevelFixture<L5, L5_Hint> {
-    Level5Test() : LevelFixture(55) {}
-    level_test::LogLines logged;
+struct Level5Test : level_test::LoggedLevelFixture<L5, L5_Hint> {
+    Level5Test() : LoggedLevelFixture(55) {}
 
-    void SetUp() override {
-        LevelFixture::SetUp();
-        logged.listen();
-    }
-    void TearDown() override {
-        logged.stop();
-        LevelFixture::TearDown();
-    }
     /// Enters level 5 and lets the first deal grow in; hint is L5_Hint at
     /// entry (1: the hint does not show).
     void enter(int hint = 1) {
-        LevelFixture::enter(hint);
+        LoggedLevelFixture::enter(hint);
         if (level) advance(0.5f);
     }
     Sprite* asteroid(int i) const { return level->asteroid(i); }

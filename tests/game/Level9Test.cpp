@@ -20,21 +20,12 @@ using L9 = Lv_9_Leap_the_Mouse;
 
 namespace {
 
-struct Level9Test : level_test::LevelFixture<L9, L9_Hint> {
-    Level9Test() : LevelFixture(9) {}
-    level_test::LogLines logged;
+struct Level9Test : level_test::LoggedLevelFixture<L9, L9_Hint> {
+    Level9Test() : LoggedLevelFixture(9) {}
 
-    void SetUp() override {
-        LevelFixture::SetUp();
-        logged.listen();
-    }
-    void TearDown() override {
-        logged.stop();
-        LevelFixture::TearDown();
-    }
     /// Enters the level with the log emptied.
     void enter(int hint = 1) {
-        LevelFixture::enter(hint);
+        LoggedLevelFixture::enter(hint);
         logged.lines.clear();
     }
     static Vec2 refOf(const Node* n) { return {n->getPositionX() * 1024.f / 480.f, n->getPositionY() * 768.f / 320.f}; }

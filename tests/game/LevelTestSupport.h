@@ -1,6 +1,7 @@
 // Shared pieces of the level tests: a fixture that boots the game and enters
-// one level straight away with its hint value set, the check of a level's
-// texts by device language, and a log listener.
+// one level straight away with its hint value set (and one that also listens
+// to the log), the check of a level's texts by device language, and a log
+// listener.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -109,6 +110,24 @@ public:
 
 private:
     bool m_listening = false;
+};
+
+/// A LevelFixture that listens to the log from set-up to tear-down.
+template <class L, int& Hint>
+class LoggedLevelFixture : public LevelFixture<L, Hint> {
+protected:
+    using LevelFixture<L, Hint>::LevelFixture;
+
+    void SetUp() override {
+        LevelFixture<L, Hint>::SetUp();
+        logged.listen();
+    }
+    void TearDown() override {
+        logged.stop();
+        LevelFixture<L, Hint>::TearDown();
+    }
+
+    LogLines logged;
 };
 
 }  // namespace level_test
