@@ -256,9 +256,7 @@ TEST_F(Level14Test, TheEndFreezesTheBubbleAndHelpHoldsTheWorld) {
 
 TEST_F(Level14Test, TheLevelTableEntersItAndReplayAndLeavingAreClean) {
     for (int round = 0; round < 3; ++round) {
-        director().replaceAllScenes(LevelTable::sceneForLevel(Lv_14_Bounce_the_Mouse::kLevel));
-        step(1);
-        level = screen<Lv_14_Bounce_the_Mouse>();
+        enterFromTheTable();
         ASSERT_NE(level, nullptr);
         EXPECT_NE(Ch, nullptr);
         tapPoint(centre());

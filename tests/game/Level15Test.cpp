@@ -446,12 +446,9 @@ TEST_F(Level15Test, AFiveMinuteFlightWithClocksKeepsTheWorldBounded) {
 }
 
 TEST_F(Level15Test, TheLevelTableOpensTheFlight) {
-    Scene* scene = LevelTable::sceneForLevel(FlappyFruit::kLevel);
-    ASSERT_NE(scene, nullptr);
-    director().replaceAllScenes(scene);
-    step(1);
-    EXPECT_NE(screen<FlappyFruit>(), nullptr);
-    EXPECT_EQ(ch1, dynamic_cast<Character*>(screen<FlappyFruit>()->ship()->getChildByTag(1)));
+    enterFromTheTable();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(ch1, dynamic_cast<Character*>(level->ship()->getChildByTag(1)));
 }
 
 TEST_F(Level15Test, HintAndBonusTextsFollowTheDeviceLanguage) {

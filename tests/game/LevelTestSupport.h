@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "LevelFrame.h"
+#include "LevelTable.h"
 #include "engine/services/Language.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
@@ -54,6 +55,17 @@ protected:
     void enter(int hint = 1) {
         Hint = hint;
         director().replaceAllScenes(Shown::scene());
+        step(1);
+        level = screen<L>();
+        ASSERT_NE(level, nullptr);
+    }
+
+    /// Enters the level as the game does, through the level table (the hint
+    /// value stays as it is).
+    void enterFromTheTable() {
+        engine::Scene* scene = LevelTable::sceneForLevel(L::kLevel);
+        ASSERT_NE(scene, nullptr);
+        director().replaceAllScenes(scene);
         step(1);
         level = screen<L>();
         ASSERT_NE(level, nullptr);
