@@ -60,6 +60,10 @@ bool checkOptions(const HostOptions& o, std::vector<ScriptEvent>& script, std::s
     if (!o.scriptFile.empty() && !loadScript(o.scriptFile, script, error)) return false;
     if (!o.treeDumpFile.empty() && !checkWritable(o.treeDumpFile, "tree dump", error)) return false;
     if (!o.screenshotFile.empty() && !checkWritable(o.screenshotFile, "screenshot", error)) return false;
+    if (!o.startScreen.empty() && !startsGame()) {
+        error = "--start: this build has no game to start on '" + o.startScreen + "'";
+        return false;
+    }
     return true;
 }
 
@@ -77,7 +81,8 @@ void setUpServices(const HostOptions& o) {
 
 // Starts the game, the hook's scene or the demo; the demo's application
 // object is kept in `demo`.
-void startUp(engine::SdlPlatform& platform, const HostHooks& hooks, std::unique_ptr<engine::Application>& demo) {
+void startUp(engine::SdlPlatform& platform, const HostOptions& o, const HostHooks& hooks,
+             std::unique_ptr<engine::Application>& demo) {
     const int w = platform.outputWidth(), h = platform.outputHeight();
     engine::GLView& view = engine::GLView::shared();
     if (hooks.startUp) {
@@ -89,6 +94,7 @@ void startUp(engine::SdlPlatform& platform, const HostHooks& hooks, std::unique_
     }
 #ifdef WHISKERBY_CALLS_GAME
     whiskerby_onLoad();
+    whiskerby_setFirstScreen(o.startScreen.c_str());
     whiskerby_rendererInit(w, h);
     // A lost and re-made device takes the renderer entry's second path.
     platform.setContextRestoredHandler([&platform] {
@@ -142,7 +148,7 @@ int runHost(const HostOptions& o, const HostHooks& hooks) {
         return 1;
     }
     std::unique_ptr<engine::Application> demo;
-    startUp(platform, hooks, demo);
+    startUp(platform, o, hooks, demo);
 
     ScriptPlayer player(std::move(events));
     const int limit = o.frameLimit();
