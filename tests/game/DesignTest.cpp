@@ -4,7 +4,9 @@
 // the saved background picture.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -34,11 +36,12 @@ Color4B opaque(DesignColor c) { return {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)
 class DesignTest : public GameFixture {
 protected:
     Design* design = nullptr;
-    std::vector<std::string> logLines;
+    std::vector<std::string> logLines, asserts;
 
     void SetUp() override {
         GameFixture::SetUp();
-        setLogSink([this](const std::string& line, bool) { logLines.push_back(line); }, true);
+        setLogSink(
+            [this](const std::string& line, bool isAssert) { (isAssert ? asserts : logLines).push_back(line); }, true);
     }
     void TearDown() override {
         setLogSink(nullptr);
@@ -377,6 +380,54 @@ TEST_F(DesignTest, TheOffScreenHomeButtonStillLeadsHomeWhenTouched) {
     touchEnd({box.midX(), box.midY()});
     step(2);
     EXPECT_NE(screen<HomeScreen>(), nullptr);
+}
+
+// Random fingers on the screen, half of them on the tool panel: one and two
+// at a time, moving, lifted or cancelled. The screen must stay sound: every
+// sticker where a number can say, nothing held once the fingers are gone, no
+// assertion line.
+TEST_F(DesignTest, RandomFingersNeverBreakTheScreen) {
+    int made = 0;
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        open();
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<float> x(0, 1024), y(0, 768), panel(0, 230), unit(0, 1);
+        auto point = [&] { return Vec2{x(rng), unit(rng) < 0.5f ? panel(rng) : y(rng)}; };
+        for (int i = 0; i < 400; ++i) {
+            const float a = unit(rng);
+            const Vec2 p = point(), q = point();
+            if (a < 0.45f) {
+                tapRef(p.x, p.y);
+            } else if (a < 0.75f) {
+                touchBeginRef(p.x, p.y);
+                for (int k = 1; k <= 3; ++k) touchMoveRef(p.x + (q.x - p.x) * k / 3, p.y + (q.y - p.y) * k / 3);
+                if (unit(rng) < 0.2f) {
+                    touchesCancelRef({{0, q}});
+                } else {
+                    touchEndRef(q.x, q.y);
+                }
+            } else {
+                touchesBeginRef({{0, p}, {1, q}});
+                touchesMoveRef({{0, p + Vec2{8, 3}}, {1, q - Vec2{8, 3}}});
+                touchesMoveRef({{0, p + Vec2{8, 3}}, {1, q + Vec2{30, 0}}});
+                touchesEndRef({{0, p + Vec2{8, 3}}, {1, q + Vec2{30, 0}}});
+            }
+            step(1 + int(unit(rng) * 6));
+            ASSERT_EQ(screen<Design>(), design) << "seed " << seed << " step " << i;
+            ASSERT_EQ(design->selectedSticker(), 0) << "seed " << seed << " step " << i;
+            ASSERT_EQ(design->touchMode(), 1);
+            for (int tag = Design::kFirstSticker; tag < Design::kFirstSticker + design->stickerCount(); ++tag) {
+                Sprite* st = sticker(tag);
+                ASSERT_NE(st, nullptr) << tag;
+                ASSERT_TRUE(std::isfinite(st->getPositionX()) && std::isfinite(st->getPositionY())) << tag;
+                ASSERT_GE(st->getScaleX(), std::min(ref::sx(), ref::s()) - 1e-5f) << tag;
+                ASSERT_LE(st->getScaleX(), 3 * ref::s() + 1e-5f) << tag;
+            }
+        }
+        made += design->stickerCount();
+    }
+    EXPECT_GT(made, 0) << "the walk never reached the clip-art";
+    EXPECT_TRUE(asserts.empty()) << asserts.size() << " assertion lines, first: " << asserts.front();
 }
 
 }  // namespace
