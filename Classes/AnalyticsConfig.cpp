@@ -61,7 +61,7 @@ void AnalyticsConfig::setEndpoint(AnalyticsSettings& settings, const std::string
         settings.endpoint = value;
     } else {
         engine::log("ANALYTICS: ignoring endpoint '%s' from %s (not an http or https address without query)",
-                    value.c_str(), origin.c_str());
+                    engine::escapeForLog(value).c_str(), origin.c_str());
     }
 }
 

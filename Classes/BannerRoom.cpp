@@ -37,13 +37,13 @@ std::optional<long long> leadingNumber(const char* text) {
 bool report(const char* text) {
     std::optional<long long> n = leadingNumber(text);
     if (!n || *n <= 1) {
-        engine::log("BANNER: view scale report ignored ('%.40s')", text ? text : "null");
+        engine::log("BANNER: view scale report ignored ('%s')", text ? engine::escapeForLog(std::string(text), 40).c_str() : "null");
         return false;
     }
     long long taken = *n;
     if (taken > kFullHeightReport) {
-        engine::log("BANNER: view scale report '%.40s' above %lld, taken as %lld", text, kFullHeightReport,
-                    kFullHeightReport);
+        engine::log("BANNER: view scale report '%s' above %lld, taken as %lld", engine::escapeForLog(std::string(text), 40).c_str(),
+                    kFullHeightReport, kFullHeightReport);
         taken = kFullHeightReport;
     }
     engine::log("%d View Scale", static_cast<int>(taken));

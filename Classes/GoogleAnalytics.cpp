@@ -88,7 +88,7 @@ void GoogleAnalytics::call_google_analytics(const char* screenName) {
     }
     const AnalyticsSettings settings = AnalyticsConfig::load();
     if (settings.trackingId.empty()) {
-        engine::log("ANALYTICS: no tracking id set, screen view '%s' not sent", screenName);
+        engine::log("ANALYTICS: no tracking id set, screen view '%s' not sent", engine::escapeForLog(screenName).c_str());
         return;
     }
     const engine::Size win = engine::Director::instance().getWinSize();
@@ -107,29 +107,7 @@ void GoogleAnalytics::call_google_analytics(const char* screenName) {
 
 // --- the reply -----------------------------------------------------------------
 
-std::string GoogleAnalytics::printable(const std::string& text, size_t limit) {
-    std::string out;
-    const size_t shown = text.size() < limit ? text.size() : limit;
-    for (size_t i = 0; i < shown; ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        char escaped[5];
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
-            case '\n': out += "\\n"; break;
-            default:
-                if (c >= 0x20 && c < 0x7f) {
-                    out += static_cast<char>(c);
-                } else {
-                    std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-                    out += escaped;
-                }
-        }
-    }
-    if (shown < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
-    return out;
-}
+std::string GoogleAnalytics::printable(const std::string& text, size_t limit) { return engine::escapeForLog(text, limit); }
 
 void GoogleAnalytics::onHttpRequestCompleted(engine::Ref* sender, engine::Ref* response) {
     auto* reply = dynamic_cast<HttpResponse*>(response);
@@ -151,5 +129,8 @@ void GoogleAnalytics::onHttpRequestCompleted(engine::Ref* sender, engine::Ref* r
         return;
     }
     // The body is the service's, not ours: shown cut and escaped, never parsed.
-    engine::log("Http Test, dump data: %s", printable(reply->getResponseDataString()).c_str());
+    // Only what the log shows is read out of the body, never a copy of it.
+    const std::vector<char>& body = reply->getResponseData();
+    const std::string shown = engine::escapeBytesForLog(body.data(), body.size(), kLogLimit);
+    engine::log("Http Test, dump data: %s", shown.c_str());
 }

@@ -167,6 +167,7 @@ struct LevelConfig {
     const char* endLog = nullptr;       // logged at the end of set-up
     bool clearsScore = true;            // Current_Level_Score = 0 at set-up
     bool backKeyClearsPause = false;    // Game_pause = 0 before leaving on the back key
+    bool advertisementHook = false;     // call_advertisement once, 1 s after set-up
     BackgroundValues background;
     ClockValues clock;
     TopPanelValues topPanel;

@@ -68,8 +68,9 @@ void LevelFrame::buildLevel() {
 }
 
 void LevelFrame::finishSetUp() {
-    if (m_config.multiTouch) switchMultiTouch(true);
     demoClass::KIVPromotion_ShowHomeScreenPopup(false);
+    if (m_config.advertisementHook)
+        KIVTimer::KIVScheduleOnce(this, schedule_selector(LevelFrame::call_advertisement), kAdvertisementDelay);
     if (m_config.endLog) log("%s", m_config.endLog);
     ScaleMyView_Init();
     schedule(schedule_selector(LevelFrame::ScaleMyView));
@@ -247,8 +248,10 @@ void LevelFrame::fun_HelpAction(Ref*) {
         dark->setTouchEnabled(false);
         dark->setTouchEnabled(true);
     }
-    KIVTimer::KIVPauseSchedulerAndActions(this);
+    holdForHelp();
 }
+
+void LevelFrame::holdForHelp() { KIVTimer::KIVPauseSchedulerAndActions(this); }
 
 void LevelFrame::fun_Hint_BlackAction(Ref*) {
     closeHintPieces();
@@ -301,13 +304,14 @@ void LevelFrame::touchesCancelled(const TouchList& touches, Event*) { storeTouch
 
 void LevelFrame::onEnter() {
     Layer::onEnter();
-    // Back from the pause screen: the fingers are the level's again.
-    if (m_config.multiTouch && !m_multiTouchOn && m_leftOnce) switchMultiTouch(true);
+    // On screen, and back from the pause screen: the fingers are the level's.
+    // Not at set-up: a replayed level is built before the old one leaves,
+    // and the old one's switch-off would come last.
+    if (m_config.multiTouch && !m_multiTouchOn) switchMultiTouch(true);
 }
 
 void LevelFrame::onExit() {
     if (m_multiTouchOn) switchMultiTouch(false);
-    m_leftOnce = true;
     Layer::onExit();
 }
 

@@ -55,9 +55,10 @@
 // shows with the pause and help menus (and the menus the level guarded with
 // guardUnderHint) off; the help button sets 10, shows it, switches the same
 // menus off and pauses the layer's own selectors and actions (its children
-// keep theirs). A tap on the dark button parks it, switches those menus and
-// the layer's touch on and resumes the layer; that same tap goes on to the
-// level, since menus let touches through.
+// keep theirs; a level that holds less overrides holdForHelp). A tap on the
+// dark button parks it, switches those menus and the layer's touch on and
+// resumes the layer; that same tap goes on to the level, since menus let
+// touches through.
 //
 // Pause button: ignored while Game_pause is set; else sets it, pulses and
 // pushes the pause screen over the frozen level. Back key: straight to the
@@ -69,7 +70,7 @@
 // layer about its top edge). A cancelled touch reaches touchesCancelled.
 //
 // Leaving: a level with multiTouch switches the Java view's multi-touch on
-// at set-up and off whenever it leaves the screen; mouse globals lent with
+// whenever it comes on screen and off whenever it leaves it; mouse globals lent with
 // lendMouseGlobal are cleared when the level goes, if they still name its mouse.
 #pragma once
 
@@ -123,6 +124,10 @@ public:
     virtual void fun_1SecPlusAction(float dt);
     void ScaleMyView_Init();
     void ScaleMyView(float dt);
+    /// The advertisement hook, once, kAdvertisementDelay after set-up when
+    /// the values ask for it. It asks the platform for nothing.
+    virtual void call_advertisement(float) {}
+    static constexpr float kAdvertisementDelay = 1.0f;
 
     /// Back key: Game_pause = 0 when the values say so, then the level map
     /// at once, no transition; logs "Tested OK".
@@ -250,6 +255,11 @@ protected:
     /// 0.1 s and back to s in 0.1 s.
     static void pulse(engine::Node* item);
 
+    /// What stands still while the hint opened by help shows: by default
+    /// the layer's own selectors and actions (its children keep theirs).
+    /// fun_Hint_BlackAction resumes the layer.
+    virtual void holdForHelp();
+
     /// The hint's pieces parked; before the end also pause, help, the
     /// guarded menus and the layer's touch back on. Leaves the layer's pause
     /// alone (fun_Hint_BlackAction resumes it).
@@ -268,7 +278,6 @@ private:
     bool m_ended = false;
     bool m_decided = false;
     bool m_multiTouchOn = false;
-    bool m_leftOnce = false;  // has been off screen (under the pause screen) once
     engine::Vec2 m_touchPoint;
     engine::RefPtr<engine::Sprite> m_background;  // owned; also a child of this layer
     TopPanel m_TopPanel;

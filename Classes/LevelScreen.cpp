@@ -267,6 +267,14 @@ void LevelScreen::touchesEnded(const TouchList& touches, Event*) {
     m_paged = 0;
 }
 
+// Without this the strip stayed off its page: the next tap on the centred
+// button only snapped, and with the paged flag left set the next swipe
+// turned no page.
+void LevelScreen::touchesCancelled(const TouchList&, Event*) {
+    moveToMemory(kSnapSeconds);
+    m_paged = 0;
+}
+
 void LevelScreen::tapTest() {
     for (int i = 0; i < kButtonCount; ++i) {
         Sprite* b = m_buttons[i];

@@ -4,7 +4,7 @@
 //
 // The strip follows the finger (drag), turns one page of 640 reference
 // units per touch once the finger is 400 units from where it began, and
-// springs back to the remembered page when the touch ends. A tap (at most
+// springs back to the remembered page when the touch ends or is cancelled. A tap (at most
 // 20 units of travel) on the centred button starts that level 0.5 s later.
 // The first map after a home visit glides in from level 18 to level 1; later
 // ones reopen at the page kept in Level_Position.
@@ -40,6 +40,9 @@ public:
     void touchesBegan(const engine::TouchList& touches, engine::Event* event) override;
     void touchesMoved(const engine::TouchList& touches, engine::Event* event) override;
     void touchesEnded(const engine::TouchList& touches, engine::Event* event) override;
+    /// A cancelled drag (the app left the screen mid-touch) springs the
+    /// strip back to its page and starts nothing.
+    void touchesCancelled(const engine::TouchList& touches, engine::Event* event) override;
     /// Straight home, no transition.
     void keyBackClicked() override;
 

@@ -9,11 +9,18 @@
 #include "Lv_17_Place_the_Mouse.h"
 #include "Lv_1_Pop_the_Mouse.h"
 #include "Lv_3_Paint_the_Mouse.h"
+#include "Lv_4_Rocket.h"
 #include "Lv_5_Launch_the_Mouse.h"
 #include "Lv_6_Candy.h"
+#include "Lv_7_Build_with_Mouse.h"
+#include "Lv_8_Treat_the_Mouse.h"
+#include "Lv_9_Leap_the_Mouse.h"
 #include "Lv_10.h"
 #include "Lv_11_Fight.h"
+#include "Lv_12_DoubleTap.h"
 #include "Lv_13_catch_Candy.h"
+#include "Lv_14_Bounce_the_Mouse.h"
+#include "FlappyFruit.h"
 
 namespace LevelTable {
 
@@ -35,11 +42,18 @@ const Entry kLevels[] = {
     entryFor<Lv_1_Pop_the_Mouse>(),
     entryFor<FrogFun>(),
     entryFor<Lv_3_Paint_the_Mouse>(),
+    entryFor<Lv_4_Rocket>(),
     entryFor<Lv_5_Launch_the_Mouse>(),
     entryFor<Lv_6_Candy>(),
+    entryFor<Lv_7_Build_with_Mouse>(),
+    entryFor<Lv_8_Treat_the_Mouse>(),
+    entryFor<Lv_9_Leap_the_Mouse>(),
     entryFor<Lv_10>(),
     entryFor<Lv_11_Fight>(),
+    entryFor<Lv_12_DoubleTap>(),
     entryFor<Lv_13_catch_Candy>(),
+    entryFor<Lv_14_Bounce_the_Mouse>(),
+    entryFor<FlappyFruit>(),
     entryFor<Lv_17_Place_the_Mouse>(),
 };
 

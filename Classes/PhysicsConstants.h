@@ -1,4 +1,5 @@
-// The physics levels' units and step, in one place.
+// The physics levels' units and step, in one place, and the values a level
+// sets for its world (light enough for a level's values table to hold).
 //
 // Box2D works in metres, the levels in window points; a body at (x, y)
 // metres is drawn at (32·x, 32·y) points of its level layer.
@@ -34,3 +35,11 @@ inline b2Vec2 toMetres(engine::Vec2 p) { return {p.x * kMetresPerPoint, p.y * kM
 inline engine::Vec2 toPoints(const b2Vec2& m) { return {m.x * kPointsPerMetre, m.y * kPointsPerMetre}; }
 
 }  // namespace physics
+
+/// What a level sets for its world.
+struct PhysicsValues {
+    b2Vec2 gravity{0, 0};                                    // m/s²
+    int velocityIterations = physics::kVelocityIterations;   // per step
+    int positionIterations = physics::kPositionIterations;   // per step
+    bool continuous = true;                                  // Box2D's continuous collision (its default)
+};

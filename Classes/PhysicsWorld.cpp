@@ -54,8 +54,10 @@ void ContactRecorder::EndContact(b2Contact* contact) {
     const ContactPair pair{contact->GetFixtureA(), contact->GetFixtureB()};
     auto it = std::find(m_touching.begin(), m_touching.end(), pair);
     if (it != m_touching.end()) m_touching.erase(it);
-    // A pair that began and ended within the frame must not point at a
-    // fixture destroyed with it.
+    // Inside a step the pair stays among the begun, so a quick bounce is not
+    // missed; outside one its fixtures are being destroyed, and no record
+    // may point at them.
+    if (pair.a->GetBody()->GetWorld()->IsLocked()) return;
     auto begun = std::find(m_begun.begin(), m_begun.end(), pair);
     if (begun != m_begun.end()) m_begun.erase(begun);
 }

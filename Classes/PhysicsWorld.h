@@ -46,14 +46,6 @@ namespace engine {
 class Node;
 }
 
-/// What a level sets for its world.
-struct PhysicsValues {
-    b2Vec2 gravity{0, 0};                                    // m/s²
-    int velocityIterations = physics::kVelocityIterations;   // per step
-    int positionIterations = physics::kPositionIterations;   // per step
-    bool continuous = true;                                  // Box2D's continuous collision (its default)
-};
-
 /// Two fixtures Box2D reported touching, in its (A, B) order.
 struct ContactPair {
     b2Fixture* a = nullptr;
@@ -69,7 +61,8 @@ struct ContactPair {
 ///
 /// touching() holds the pairs touching now: a begin appends its pair, an end
 /// removes the first equal record and keeps the order of the rest. begun()
-/// holds the pairs that began since the last advance() started. A level that
+/// holds the pairs that began during the last advance(), even those that
+/// ended again within it, but none whose fixture was destroyed since. A level that
 /// needs a listener class of its own derives from this one and hands it to
 /// the world's constructor.
 class ContactRecorder : public b2ContactListener {

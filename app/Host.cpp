@@ -1,14 +1,18 @@
 #include "app/Host.h"
 
+#include <SDL.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "app/DemoScene.h"
 #include "app/InputScript.h"
+#include "app/PhysicsOverlay.h"
 #include "app/TreeDump.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/services/Director.h"
@@ -17,6 +21,7 @@
 #include "engine/services/Language.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
+#include "engine/services/Settings.h"
 
 // The game's native entry points, when this build has the game; without
 // them the engine demo runs.
@@ -38,18 +43,30 @@ bool isDirectory(const std::string& path) {
 }
 
 // Checked before the run, so a long run never ends on an unwritable file.
+// Outputs are written whole or not at all (a new file renamed into place),
+// and never onto a device or folder.
 bool checkWritable(const std::string& path, const char* what, std::string& error) {
-    struct stat st {};
-    const bool existed = stat(path.c_str(), &st) == 0;
-    FILE* f = existed && S_ISDIR(st.st_mode) ? nullptr : std::fopen(path.c_str(), "ab");
-    if (!f) {
-        error = std::string("cannot write ") + what + " '" + path + "' (" +
-                (existed && S_ISDIR(st.st_mode) ? "it is a folder" : std::strerror(errno)) + ")";
-        return false;
-    }
-    std::fclose(f);
-    if (!existed) std::remove(path.c_str());
-    return true;
+    std::string why;
+    if (engine::FileUtils::canWriteFile(path, why)) return true;
+    error = std::string("cannot write ") + what + " '" + engine::escapeForLog(path) + "' (" + why + ")";
+    return false;
+}
+
+// SIGTERM and SIGINT end the run between frames: outputs and settings are
+// then written as at any end. (SDL's own handlers are off: it would turn the
+// signal into a quit event that a headless run never reads.)
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void onStopSignal(int sig) { g_stopSignal = sig; }
+
+void catchStopSignals() {
+    g_stopSignal = 0;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction sa {};
+    sa.sa_handler = onStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
 }
 
 bool checkOptions(const HostOptions& o, std::vector<ScriptEvent>& script, std::string& error) {
@@ -138,6 +155,7 @@ int runHost(const HostOptions& o, const HostHooks& hooks) {
         return 1;
     }
     setUpServices(o);
+    catchStopSignals();
     engine::SdlPlatform platform;
     engine::PlatformConfig config;
     config.headless = o.headless;
@@ -147,6 +165,8 @@ int runHost(const HostOptions& o, const HostHooks& hooks) {
         fail(o.headless ? "cannot make the offscreen surface" : "cannot open the window (is there a display?)");
         return 1;
     }
+    if (o.physicsDebug && !installPhysicsOverlay())
+        engine::log("HOST: --physics-debug: this build has no game, so no physics to draw");
     std::unique_ptr<engine::Application> demo;
     startUp(platform, o, hooks, demo);
 
@@ -154,6 +174,7 @@ int runHost(const HostOptions& o, const HostHooks& hooks) {
     const int limit = o.frameLimit();
     double clock = 0;
     for (int frame = 0; limit < 0 || frame < limit; ++frame) {
+        if (g_stopSignal) break;
         if (!platform.pollEvents()) break;
         const float dt = o.headless ? kHeadlessStep : platform.measureDt();
         platform.frame(dt);
@@ -161,12 +182,17 @@ int runHost(const HostOptions& o, const HostHooks& hooks) {
         player.deliverDue(clock, &platform);
         platform.pace();
     }
+    if (g_stopSignal) std::fprintf(stderr, "whiskerby: stopped by %s\n", g_stopSignal == SIGINT ? "SIGINT" : "SIGTERM");
     if (hooks.finished) hooks.finished();
     const bool ok = finish(o, platform);
+    engine::Settings::instance().flush();
+    removePhysicsOverlay();
     engine::Director::instance().reset();
     platform.stop();
     demo.reset();
-    return ok ? 0 : 1;
+    engine::Settings::instance().close();
+    if (!ok) return 1;
+    return g_stopSignal ? 128 + int(g_stopSignal) : 0;
 }
 
 }  // namespace host

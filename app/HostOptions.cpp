@@ -39,6 +39,7 @@ bool parseHostOptions(int argc, const char* const argv[], HostOptions& o, std::s
         };
         std::string v;
         if (arg == "--headless") o.headless = true;
+        else if (arg == "--physics-debug") o.physicsDebug = true;
         else if (arg == "--help" || arg == "-h") o.help = true;
         else if (arg == "--script") { if (!value(o.scriptFile)) return false; }
         else if (arg == "--dump-tree") { if (!value(o.treeDumpFile)) return false; }
@@ -88,6 +89,7 @@ std::string hostUsage() {
            "  --data-dir DIR     keep settings in DIR (default: $XDG_DATA_HOME/whiskerby)\n"
            "  --assets DIR       look for pictures, sounds and fonts in DIR first\n"
            "  --seed N           seed the random source with N\n"
+           "  --physics-debug    draw the level's physics shapes over the game\n"
            "  --start design     start on the drawing screen (no other screen opens it)\n"
            "  --help             show this text\n";
 }

@@ -17,6 +17,7 @@ struct HostOptions {
     std::string dataDir;                 // --data-dir DIR: writable folder (default: XDG data folder)
     std::string assetsDir;               // --assets DIR: searched ahead of the generated assets
     std::optional<uint64_t> seed;        // --seed N: seeds the random source
+    bool physicsDebug = false;           // --physics-debug: the level's Box2D shapes over the game
     std::string startScreen;             // --start NAME: begin on a screen no other one opens ("design")
     bool help = false;                   // --help
 

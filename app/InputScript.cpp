@@ -1,5 +1,13 @@
 #include "app/InputScript.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "engine/services/Log.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -28,11 +36,15 @@ const EventName kEventNames[] = {
     {"foreground", ScriptEvent::Kind::Foreground, false},
 };
 
+// A script has no use for numbers past a billion; bounding them keeps every
+// later conversion (to an int id, to float points) defined.
+constexpr double kLargestNumber = 1e9;
+
 bool readNumber(std::istringstream& in, double& out) {
     std::string tok;
     if (!(in >> tok)) return false;
     std::istringstream num(tok);
-    return (num >> out) && num.peek() == EOF;
+    return (num >> out) && num.peek() == EOF && std::fabs(out) <= kLargestNumber;
 }
 
 // Parses one non-empty line (comment already cut); error says what is wrong.
@@ -136,14 +148,35 @@ bool parseScript(const std::string& text, const std::string& name, std::vector<S
 }
 
 bool loadScript(const std::string& path, std::vector<ScriptEvent>& events, std::string& error) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        error = "cannot read script '" + path + "'";
+    // Only a plain file of a sane size: a FIFO or /dev/zero would never end,
+    // a folder would read as an empty script.
+    struct stat st {};
+    const std::string shown = engine::escapeForLog(path);
+    if (stat(path.c_str(), &st) != 0) {
+        error = "cannot read script '" + shown + "'";
         return false;
     }
-    std::ostringstream text;
-    text << f.rdbuf();
-    return parseScript(text.str(), path, events, error);
+    if (!S_ISREG(st.st_mode)) {
+        error = "script '" + shown + "' is not a regular file";
+        return false;
+    }
+    if (st.st_size > off_t(kMaxScriptBytes)) {
+        error = "script '" + shown + "' is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+        return false;
+    }
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        error = "cannot read script '" + shown + "'";
+        return false;
+    }
+    std::string text(kMaxScriptBytes + 1, '\0');
+    f.read(text.data(), std::streamsize(text.size()));
+    text.resize(std::size_t(f.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        error = "script '" + shown + "' is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+        return false;
+    }
+    return parseScript(text, shown, events, error);
 }
 
 void deliverEvent(const ScriptEvent& e, engine::SdlPlatform* platform) {

@@ -43,6 +43,9 @@ struct ScriptEvent {
     int line = 0;             // line in the script, for messages
 };
 
+/// Largest script file the host reads.
+constexpr std::size_t kMaxScriptBytes = 4u << 20;
+
 /// Parses script text; false with a one-line error naming `name` and the line.
 bool parseScript(const std::string& text, const std::string& name, std::vector<ScriptEvent>& events,
                  std::string& error);

@@ -1,5 +1,7 @@
 #include "app/TreeDump.h"
 
+#include "engine/services/FileUtils.h"
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -122,11 +124,10 @@ std::string dumpRunningScene() {
 }
 
 bool writeTreeDump(const std::string& path, std::string& error) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f << dumpRunningScene();
-    f.close();
-    if (!f) {
-        error = "cannot write tree dump '" + path + "'";
+    const std::string dump = dumpRunningScene();
+    std::string why;
+    if (!engine::FileUtils::writeFileAtomically(path, dump.data(), dump.size(), why)) {
+        error = "cannot write tree dump '" + path + "' (" + why + ")";
         return false;
     }
     return true;

@@ -64,7 +64,7 @@ std::string base64Encode(const Bytes& bytes) {
 
 // --- zlib ----------------------------------------------------------------------
 
-std::optional<Bytes> inflateData(const Bytes& compressed) {
+std::optional<Bytes> inflateData(const Bytes& compressed, std::size_t maxBytes) {
     if (compressed.empty()) return std::nullopt;
     z_stream zs{};
     // 15 + 32: largest window, and let zlib tell gzip from zlib headers.
@@ -79,7 +79,12 @@ std::optional<Bytes> inflateData(const Bytes& compressed) {
         zs.avail_out = sizeof chunk;
         rc = inflate(&zs, Z_NO_FLUSH);
         if (rc != Z_OK && rc != Z_STREAM_END) break;
-        out.insert(out.end(), chunk, chunk + (sizeof chunk - zs.avail_out));
+        const std::size_t got = sizeof chunk - zs.avail_out;
+        if (out.size() + got > maxBytes) {
+            rc = Z_BUF_ERROR;  // stop reading: the rest is never inflated
+            break;
+        }
+        out.insert(out.end(), chunk, chunk + got);
     }
     inflateEnd(&zs);
     if (rc != Z_STREAM_END) return std::nullopt;

@@ -23,9 +23,19 @@ ParticleColor colorOf(const PlistValue& d, const std::string& prefix) {
             num(d, (prefix + "Alpha").c_str())};
 }
 
-ParticleConfig configOf(const PlistValue& d) {
+// A particle count outside 0..kMaxParticles (NaN, negative, huge) would
+// allocate without end or convert unchecked: the default stands instead.
+unsigned particleCount(const PlistValue& d, const std::string& file) {
+    const double n = d.numberAt("maxParticles", 0);
+    if (std::isfinite(n) && n >= 0 && n <= double(kMaxParticles)) return unsigned(n);
+    engine::log("PARTICLE: '%s' asks for %s particles; using %u",
+                escapeForLog(file).c_str(), escapeForLog(d.textAt("maxParticles")).c_str(), kDefaultParticles);
+    return kDefaultParticles;
+}
+
+ParticleConfig configOf(const PlistValue& d, const std::string& file) {
     ParticleConfig c;
-    c.totalParticles = unsigned(std::max(0.f, num(d, "maxParticles")));
+    c.totalParticles = particleCount(d, file);
     c.duration = num(d, "duration", kParticleDurationInfinity);
     c.life = num(d, "particleLifespan");
     c.lifeVar = num(d, "particleLifespanVariance");
@@ -130,16 +140,21 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     std::optional<Bytes> bytes = readAssetFile(plistFile);
     std::string error = "file not found";
     std::optional<PlistValue> root;
-    if (bytes) root = parsePropertyList(*bytes, error);
+    try {
+        if (bytes) root = parsePropertyList(*bytes, error);
+    } catch (const std::bad_alloc&) {
+        error = "out of memory";
+        root.reset();
+    }
     if (root && root->type != PlistValue::Type::Dict) {
         error = "not a dictionary";
         root.reset();
     }
     if (!root) {
-        engine::log("PARTICLE: cannot load '%s' (%s)", plistFile.c_str(), error.c_str());
+        engine::log("PARTICLE: cannot load '%s' (%s)", escapeForLog(plistFile).c_str(), error.c_str());
         return initWithConfig({}, nullptr);  // empty and inactive
     }
-    if (!initWithConfig(configOf(*root), textureOf(*root, plistFile))) return false;
+    if (!initWithConfig(configOf(*root, plistFile), textureOf(*root, plistFile))) return false;
     setPosition(num(*root, "sourcePositionx"), num(*root, "sourcePositiony"));
     return true;
 }

@@ -59,6 +59,11 @@ struct ParticleColor {
 };
 
 /// Everything a particle file says, in engine units (points, seconds, degrees).
+/// The most particles one system holds, and what a file asking for an
+/// impossible count gets instead.
+constexpr unsigned kMaxParticles = 10000;
+constexpr unsigned kDefaultParticles = 100;
+
 struct ParticleConfig {
     unsigned totalParticles = 0;
     float duration = kParticleDurationInfinity;

@@ -35,9 +35,16 @@ std::string PlistValue::textAt(const std::string& key) const {
 
 namespace {
 
-bool readValue(const pugi::xml_node& node, PlistValue& out, std::string& error);
+// What one parse has read so far, for the bounds.
+struct ReadState {
+    std::size_t values = 0;
+    std::string& error;
+};
 
-bool readDict(const pugi::xml_node& node, PlistValue& out, std::string& error) {
+bool readValue(const pugi::xml_node& node, PlistValue& out, ReadState& state, int depth);
+
+bool readDict(const pugi::xml_node& node, PlistValue& out, ReadState& state, int depth) {
+    std::string& error = state.error;
     out.type = PlistValue::Type::Dict;
     std::string key;
     bool haveKey = false;
@@ -53,23 +60,32 @@ bool readDict(const pugi::xml_node& node, PlistValue& out, std::string& error) {
             return false;
         }
         PlistValue v;
-        if (!readValue(child, v, error)) return false;
+        if (!readValue(child, v, state, depth + 1)) return false;
         out.dict.emplace_back(key, std::move(v));
         haveKey = false;
     }
     return true;
 }
 
-bool readValue(const pugi::xml_node& node, PlistValue& out, std::string& error) {
+bool readValue(const pugi::xml_node& node, PlistValue& out, ReadState& state, int depth) {
+    std::string& error = state.error;
+    if (depth > kPlistMaxDepth) {
+        error = "nested deeper than " + std::to_string(kPlistMaxDepth) + " levels";
+        return false;
+    }
+    if (++state.values > kPlistMaxValues) {
+        error = "more than " + std::to_string(kPlistMaxValues) + " values";
+        return false;
+    }
     const std::string name = node.name();
     out.text = node.child_value();
-    if (name == "dict") return readDict(node, out, error);
+    if (name == "dict") return readDict(node, out, state, depth);
     if (name == "array") {
         out.type = PlistValue::Type::Array;
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;
             PlistValue v;
-            if (!readValue(child, v, error)) return false;
+            if (!readValue(child, v, state, depth + 1)) return false;
             out.array.push_back(std::move(v));
         }
         return true;
@@ -93,6 +109,10 @@ bool readValue(const pugi::xml_node& node, PlistValue& out, std::string& error) 
 }  // namespace
 
 std::optional<PlistValue> parsePropertyList(const std::vector<unsigned char>& bytes, std::string& error) {
+    if (bytes.size() > kPlistMaxBytes) {
+        error = "file of " + std::to_string(bytes.size()) + " bytes is larger than " + std::to_string(kPlistMaxBytes);
+        return std::nullopt;
+    }
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size());
     if (!parsed) {
@@ -110,7 +130,8 @@ std::optional<PlistValue> parsePropertyList(const std::vector<unsigned char>& by
         return std::nullopt;
     }
     PlistValue value;
-    if (!readValue(top, value, error)) return std::nullopt;
+    ReadState state{0, error};
+    if (!readValue(top, value, state, 1)) return std::nullopt;
     return value;
 }
 

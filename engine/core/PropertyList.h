@@ -29,8 +29,14 @@ struct PlistValue {
     std::string textAt(const std::string& key) const;
 };
 
+/// Bounds of what the reader takes: a deeper or larger list is refused, so a
+/// damaged or hostile file can neither exhaust the stack nor the memory.
+constexpr int kPlistMaxDepth = 64;            // nested dicts and arrays
+constexpr std::size_t kPlistMaxValues = 200000;  // values in the whole list
+constexpr std::size_t kPlistMaxBytes = 64u << 20;  // the file itself
+
 /// Parses the bytes of an XML property list; nullopt with a one-line reason
-/// in `error` when they are not one.
+/// in `error` when they are not one or when they pass the bounds above.
 std::optional<PlistValue> parsePropertyList(const std::vector<unsigned char>& bytes, std::string& error);
 
 }  // namespace engine

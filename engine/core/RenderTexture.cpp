@@ -1,5 +1,7 @@
 #include "engine/core/RenderTexture.h"
 
+#include "engine/services/FileUtils.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -125,10 +127,9 @@ void RenderTexture::syncTexture() {
 
 bool RenderTexture::saveToFile(const std::string& path) const {
     const Bytes png = encodePng(m_raster->width(), m_raster->height(), m_raster->straightPixelsTopDown());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    if (!out) {
-        engine::log("RENDERTEXTURE: cannot write '%s'", path.c_str());
+    std::string error;
+    if (!FileUtils::writeFileAtomically(path, png.data(), png.size(), error)) {
+        engine::log("RENDERTEXTURE: cannot write '%s' (%s)", escapeForLog(path).c_str(), error.c_str());
         return false;
     }
     return true;

@@ -1,5 +1,8 @@
 #include "engine/core/TextureCache.h"
 
+#include <new>
+#include <string>
+
 #include "engine/core/AssetFile.h"
 #include "engine/core/Backend.h"
 #include "engine/core/Codec.h"
@@ -39,8 +42,21 @@ RefPtr<Texture2D> TextureCache::makeTexture(const std::string& key, const std::v
                                             std::string& failure) const {
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
+    // The header tells the size before anything is decoded; a picture too
+    // large to hold is refused whole.
+    if (readImageSize(bytes, w, h) && !imageSizeAllowed(w, h)) {
+        failure = "picture of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is too large";
+        return nullptr;
+    }
     if (const ImageDecodeFn& decode = imageDecoder()) {
-        if (!decode(bytes, w, h, rgba) || w <= 0 || h <= 0 || rgba.size() < std::size_t(w) * h * 4) {
+        bool decoded = false;
+        try {
+            decoded = decode(bytes, w, h, rgba);
+        } catch (const std::bad_alloc&) {
+            failure = "out of memory while decoding";
+            return nullptr;
+        }
+        if (!decoded || !imageSizeAllowed(w, h) || rgba.size() < std::size_t(w) * h * 4) {
             failure = "cannot decode";
             return nullptr;
         }
@@ -61,7 +77,8 @@ Texture2D* TextureCache::store(const std::string& key, RefPtr<Texture2D> texture
 }
 
 Texture2D* TextureCache::addPlaceholder(const std::string& key, const std::string& reason) {
-    if (m_reported.insert(key).second) engine::log("TEXTURE: cannot load '%s' (%s)", key.c_str(), reason.c_str());
+    if (m_reported.insert(key).second)
+        engine::log("TEXTURE: cannot load '%s' (%s)", escapeForLog(key).c_str(), reason.c_str());
     return store(key, makePlaceholderTexture(key, bool(imageDecoder())));
 }
 

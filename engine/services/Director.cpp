@@ -169,6 +169,7 @@ void Director::runFrame(float dt) {
 void Director::drawScene() {
     if (!m_renderer) return;
     if (Scene* s = getRunningScene()) s->visit(*m_renderer, AffineTransform::identity());
+    if (m_overlay) m_overlay(*m_renderer);
 }
 
 void Director::reset() {

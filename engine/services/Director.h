@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -75,8 +76,11 @@ public:
 
     void setRenderer(Renderer* r) { m_renderer = r; }
     Renderer* getRenderer() const { return m_renderer; }
-    /// Draws the running scene with the attached renderer.
+    /// Draws the running scene with the attached renderer, then the overlay.
     void drawScene();
+    /// Drawn over the running scene at the end of every drawing, screenshots
+    /// included (the host's debug views); empty by default. Kept by reset().
+    void setOverlayPainter(std::function<void(Renderer&)> painter) { m_overlay = std::move(painter); }
 
     /// Back to a fresh director: scenes, selectors, actions, handlers and the
     /// autorelease pool are emptied (tests and shutdown).
@@ -97,6 +101,7 @@ private:
     std::vector<RefPtr<Scene>> m_stack;
     Pending m_pending;
     Renderer* m_renderer = nullptr;
+    std::function<void(Renderer&)> m_overlay;
     bool m_animating = true;
     bool m_zeroNextDt = false;
     bool m_paused = false;

@@ -8,6 +8,14 @@
 
 #include "engine/services/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace fs = std::filesystem;
 
 namespace engine {
@@ -107,6 +115,73 @@ void FileUtils::reset() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_searchPaths.clear();
     m_writablePath.clear();
+}
+
+namespace {
+// A folder for new files beside path ("." for a bare name).
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool targetIsFileOrAbsent(const std::string& path, std::string& error) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return true;
+        error = std::strerror(errno);
+        return false;
+    }
+    if (S_ISREG(st.st_mode)) return true;
+    error = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+    return false;
+}
+}  // namespace
+
+bool FileUtils::canWriteFile(const std::string& path, std::string& error) {
+    if (path.empty()) {
+        error = "empty file name";
+        return false;
+    }
+    if (!targetIsFileOrAbsent(path, error)) return false;
+    if (access(folderOf(path).c_str(), W_OK | X_OK) != 0) {
+        error = std::string("cannot make files in its folder (") + std::strerror(errno) + ")";
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, const void* data, std::size_t size, std::string& error) {
+    if (!canWriteFile(path, error)) return false;
+    std::string temp = path + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::size_t done = 0;
+    bool ok = true;
+    while (ok && done < size) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += std::size_t(n);
+    }
+    if (ok) ok = fsync(fd) == 0;
+    if (!ok) error = std::strerror(errno ? errno : EIO);
+    // A failed close is a failed write too (a full disk can show only here).
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = std::strerror(errno);
+    }
+    if (ok) fchmodat(AT_FDCWD, temp.c_str(), 0644, 0);
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = std::strerror(errno);
+    }
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
 }
 
 }  // namespace engine

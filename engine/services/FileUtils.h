@@ -52,6 +52,15 @@ public:
     /// Back to the start-up state: no search folders, default writable folder.
     void reset();
 
+    /// Writes bytes to path whole or not at all: into a new file beside it,
+    /// checked through its close, then renamed over path. A path that names
+    /// something other than a regular file (a folder, a device) is refused.
+    /// On failure, error says why and path is left as it was.
+    static bool writeFileAtomically(const std::string& path, const void* data, std::size_t size, std::string& error);
+    /// True when path may be written that way (it is a regular file or absent,
+    /// in a folder that takes new files); error says why not. Writes nothing.
+    static bool canWriteFile(const std::string& path, std::string& error);
+
 private:
     FileUtils() = default;
     static std::string defaultWritablePath();

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/TaskQueue.h"
@@ -11,11 +12,30 @@ namespace engine {
 namespace {
 
 constexpr long kMaxRedirects = 5;
+// Slower than this (for the stall time) counts as stalled.
+constexpr long kLowSpeedBytesPerSecond = 1;
+// Header lines of one reply.
+constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
+
+// A body or header buffer that takes at most `cap` bytes; past that the
+// transfer stops, so an endless reply can neither fill memory nor hold the
+// worker.
+struct CappedBuffer {
+    std::vector<char>* bytes;
+    std::size_t cap;
+    bool overflowed = false;
+};
 
 size_t appendBytes(char* data, size_t size, size_t count, void* out) {
-    auto* buffer = static_cast<std::vector<char>*>(out);
-    buffer->insert(buffer->end(), data, data + size * count);
-    return size * count;
+    auto* buffer = static_cast<CappedBuffer*>(out);
+    const std::size_t n = size * count;
+    const std::size_t room = buffer->cap - std::min(buffer->cap, buffer->bytes->size());
+    buffer->bytes->insert(buffer->bytes->end(), data, data + std::min(n, room));
+    if (n > room) {
+        buffer->overflowed = true;
+        return 0;  // libcurl stops with a write error
+    }
+    return n;
 }
 
 long toMilliseconds(double seconds) { return seconds > 0 ? static_cast<long>(seconds * 1000.0 + 0.5) : 0; }
@@ -114,6 +134,21 @@ double HttpClient::getTotalTimeout() const {
     return m_totalTimeout;
 }
 
+void HttpClient::setMaxBodyBytes(std::size_t bytes) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_maxBodyBytes = bytes;
+}
+
+void HttpClient::setStallSeconds(long seconds) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stallSeconds = seconds;
+}
+
+std::size_t HttpClient::getMaxBodyBytes() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_maxBodyBytes;
+}
+
 void HttpClient::send(HttpRequest* request) {
     if (!request) {
         logAssert("HTTP: send of a null request");
@@ -129,6 +164,8 @@ void HttpClient::send(HttpRequest* request) {
     job.headers = request->getHeaders();
     job.connectTimeout = m_connectTimeout;
     job.totalTimeout = m_totalTimeout;
+    job.maxBodyBytes = m_maxBodyBytes;
+    job.stallSeconds = m_stallSeconds;
     m_queue.push_back(std::move(job));
     if (!m_worker.joinable()) startWorkerLocked();
     m_wake.notify_one();
@@ -192,6 +229,9 @@ void HttpClient::configure(void* handle, const Job& job, const std::string& noPr
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals and threads do not mix
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, toMilliseconds(job.connectTimeout));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, toMilliseconds(job.totalTimeout));
+    // A server that stops sending frees the worker long before the total timeout.
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, job.stallSeconds);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
     restrictToHttp(curl);
@@ -218,10 +258,12 @@ HttpClient::Result HttpClient::perform(const Job& job) {
     std::string noProxy = noProxyList();
     configure(curl, job, noProxy);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    CappedBuffer body{&r.body, job.maxBodyBytes};
+    CappedBuffer header{&r.header, kMaxHeaderBytes};
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBytes);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &r.body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendBytes);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &r.header);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &header);
     curl_slist* headers = nullptr;
     for (const std::string& h : job.headers) headers = curl_slist_append(headers, h.c_str());
     if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
@@ -229,7 +271,12 @@ HttpClient::Result HttpClient::perform(const Job& job) {
     CURLcode rc = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.code);
     r.succeed = rc == CURLE_OK && r.code >= 200 && r.code <= 299;
-    if (rc != CURLE_OK) {
+    if (body.overflowed || header.overflowed) {
+        // The first bytes are kept for the log; the rest was never read.
+        r.error = std::string(body.overflowed ? "reply body" : "reply header") + " larger than " +
+                  std::to_string(body.overflowed ? body.cap : header.cap) + " bytes, not read further";
+        r.succeed = false;
+    } else if (rc != CURLE_OK) {
         r.error = errorText[0] ? errorText : curl_easy_strerror(rc);
         r.code = 0;
     } else if (!r.succeed) {
@@ -242,7 +289,7 @@ HttpClient::Result HttpClient::perform(const Job& job) {
 
 void HttpClient::finish(HttpRequest* request, Result& result) {
     if (!result.succeed)
-        log("HTTP: '%s' failed (%s)", request->getUrl().c_str(), result.error.c_str());
+        log("HTTP: '%s' failed (%s)", escapeForLog(request->getUrl()).c_str(), escapeForLog(result.error).c_str());
     auto* response = new HttpResponse(request);
     response->setSucceed(result.succeed);
     response->setResponseCode(result.code);

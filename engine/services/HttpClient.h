@@ -18,7 +18,8 @@
 // Outcome: a response succeeds when the transfer completed and the status is
 // 200 to 299. Any other status (a 404 say) fails with that code and the error
 // text "HTTP status <code>"; a transfer error (refused, timed out, bad URL)
-// fails with code 0 and libcurl's error text. Redirects are followed (at
+// fails with code 0 and libcurl's error text; a body past the cap fails with
+// its status code and only its first bytes. Redirects are followed (at
 // most 5), to http and https only; only http and https URLs are fetched.
 //
 // Thread safety: send() and the setters are for the render thread (engine
@@ -136,9 +137,20 @@ public:
     /// Longest wait for the connection, in seconds (default 10).
     void setConnectTimeout(double seconds);
     double getConnectTimeout() const;
-    /// Longest time for the whole transfer, in seconds (default 30).
+    /// Longest time for the whole transfer, in seconds (default 30). A
+    /// stalled reply ends sooner (setStallSeconds).
     void setTotalTimeout(double seconds);
     double getTotalTimeout() const;
+    /// Most bytes of a reply body that are read (default 64 KiB): the first
+    /// ones are kept, the transfer stops there and the response fails with
+    /// its status code and an error saying so.
+    static constexpr std::size_t kDefaultMaxBodyBytes = 64 * 1024;
+    /// A reply slower than 1 byte a second for this long counts as stalled
+    /// and ends the transfer (default 5 s), freeing the worker.
+    static constexpr long kDefaultStallSeconds = 5;
+    void setStallSeconds(long seconds);
+    void setMaxBodyBytes(std::size_t bytes);
+    std::size_t getMaxBodyBytes() const;
 
     /// Aborts the transfer in flight and joins the worker. Requests that had
     /// not completed are released without a callback; completions already
@@ -156,6 +168,8 @@ private:
         std::vector<std::string> headers;
         double connectTimeout = 0;
         double totalTimeout = 0;
+        std::size_t maxBodyBytes = 0;
+        long stallSeconds = 0;
     };
     struct Result {
         bool succeed = false;
@@ -182,6 +196,8 @@ private:
     std::atomic<bool> m_stopping{false};
     double m_connectTimeout = 10.0;
     double m_totalTimeout = 30.0;
+    std::size_t m_maxBodyBytes = kDefaultMaxBodyBytes;
+    long m_stallSeconds = kDefaultStallSeconds;
 };
 
 }  // namespace engine

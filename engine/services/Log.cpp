@@ -30,7 +30,12 @@ std::string vformat(const char* format, va_list args) {
     return out;
 }
 
-void emit(const std::string& line, bool isAssert) {
+void emit(std::string line, bool isAssert) {
+    if (line.size() > kMaxLogLine) {
+        const std::size_t full = line.size();
+        line.resize(kMaxLogLine);
+        line += "... (" + std::to_string(full) + " bytes)";
+    }
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     if (isAssert) s.asserts.push_back(line);
@@ -39,6 +44,34 @@ void emit(const std::string& line, bool isAssert) {
 }
 
 }  // namespace
+
+std::string escapeForLog(const std::string& text, std::size_t limit) {
+    return escapeBytesForLog(text.data(), text.size(), limit);
+}
+
+std::string escapeBytesForLog(const char* text, std::size_t size, std::size_t limit) {
+    std::string out;
+    const std::size_t shown = size < limit ? size : limit;
+    for (std::size_t i = 0; i < shown; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\r': out += "\\r"; break;
+            case '\n': out += "\\n"; break;
+            default:
+                if (c >= 0x20 && c < 0x7f) {
+                    out += static_cast<char>(c);
+                } else {
+                    char escaped[5];
+                    std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+                    out += escaped;
+                }
+        }
+    }
+    if (shown < size) out += "... (" + std::to_string(size) + " bytes)";
+    return out;
+}
 
 void log(const char* format, ...) {
     va_list args;

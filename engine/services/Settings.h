@@ -3,18 +3,26 @@
 // The store lives in "settings.sqlite" in FileUtils' writable folder and is
 // opened on first use (or explicitly with open()).
 //
-// Durability: every set call is its own SQLite transaction in autocommit,
-// with a rollback journal and synchronous=FULL, so a value is on disk when
-// the set call returns; flush() then only waits for writes other threads
-// have in progress. A crash or kill at any moment leaves the last completed
-// write readable.
+// Values are served from memory: every value is loaded when the store opens
+// and kept in an in-memory copy, so a read never waits for the disk or for
+// another process. A set call changes the copy at once, then commits to the
+// file.
+//
+// Durability: the file is in write-ahead-log mode with synchronous=NORMAL: a
+// commit is an append to the log, so a set call costs well under a frame and
+// a committed value survives the process being killed at any moment (only an
+// operating-system crash can lose the last commits). flush() retries what
+// could not be written yet.
 //
 // Failures never throw: a missing file starts an empty store (logged); a
-// corrupt, unreadable or read-only file is logged, renamed aside to
-// "<file>.corrupt<N>" (the first N from 1 not taken, so nothing is
-// overwritten) and replaced by an empty store. When no file can be used at
-// all (say the folder is not writable) the store lives in memory for the
-// rest of the run. Reads of absent keys give the default.
+// corrupt, unreadable or read-only file, or one whose table is not ours, is
+// logged, renamed aside to "<file>.corrupt<N>" (the first N from 1 not taken,
+// so nothing is overwritten) and replaced by an empty store. A store another
+// process holds locked is waited for briefly, logged once, and written later
+// (at the next set or flush, at most once a second); the values stay in
+// memory meanwhile. When no file can be used or written at all (say the
+// folder is not writable) the values live in memory for the rest of the run,
+// with one log line. Reads of absent keys give the default.
 //
 // Values keep their type. Reading a key with another type converts the way
 // SQLite does (an integer reads as its text, a text that is no number reads
@@ -24,8 +32,10 @@
 // side's callbacks write settings from their own thread).
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 
 struct sqlite3;
@@ -53,8 +63,18 @@ public:
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = std::string());
     void setStringForKey(const std::string& key, const std::string& value);
 
-    /// Returns once every write made so far, on any thread, is on disk.
+    /// Tries once more, waiting at most kBusyWaitMs, to commit what earlier
+    /// writes could not (a locked store), unless a try failed less than the
+    /// retry interval ago; returns at once when everything is committed. A
+    /// committed value survives a killed process.
     void flush();
+    /// Keys whose last value is only in memory so far (locked or unwritable store).
+    std::size_t pendingWrites() const;
+    /// How long one write waits for a store another process holds (ms).
+    static constexpr int kBusyWaitMs = 10;
+    /// Least time between two tries at a store that was busy (default 1 s).
+    static constexpr std::chrono::milliseconds kRetryAfter{1000};
+    void setRetryInterval(std::chrono::milliseconds interval);
 
     /// Closes any open store and opens the one at path (an empty path means
     /// the default file in the writable folder). Returns true when the file
@@ -74,14 +94,29 @@ private:
     bool ensureOpenLocked();
     bool openLocked(const std::string& path);
     void closeLocked();
+    bool openMemoryLocked();
+    bool attachLocked(sqlite3* db);
+    void loadFromDiskLocked();
     bool readLocked(const std::string& key, const std::function<void(sqlite3_stmt*)>& read);
     void writeLocked(const std::string& key, const std::function<int(sqlite3_stmt*)>& bind);
+    /// Copies the memory value of each pending key to the file; false when
+    /// the file refused (busy or unwritable).
+    bool commitPendingLocked(bool force);
 
     mutable std::mutex m_mutex;
-    sqlite3* m_db = nullptr;
-    sqlite3_stmt* m_select = nullptr;
+    sqlite3* m_db = nullptr;        // the file; nullptr when only memory is left
     sqlite3_stmt* m_upsert = nullptr;
+    sqlite3* m_mem = nullptr;       // every value, served to reads
+    sqlite3_stmt* m_select = nullptr;
+    sqlite3_stmt* m_memUpsert = nullptr;
+    sqlite3_stmt* m_memSelect = nullptr;  // a key's value, to copy to the file
     std::string m_path;
+    std::set<std::string> m_pending;  // keys written to memory, not yet to the file
+    std::chrono::steady_clock::time_point m_retryAt{};
+    std::chrono::milliseconds m_retryInterval = kRetryAfter;
+    bool m_busyLogged = false;
+    std::string m_busyPath;           // a store that was busy at open, tried again later
+    bool m_memoryOnly = false;        // the file cannot be written: stop trying
 };
 
 }  // namespace engine

@@ -72,6 +72,13 @@ void TouchDispatcher::removeKey(const void* key) {
                 e->targeted->touchCancelled(t, nullptr);
                 t->release();
             }
+            std::vector<Touch*> followed;
+            followed.swap(e->followed);
+            if (!followed.empty()) {
+                // The pairs keep the references the follow list held.
+                for (Touch* t : followed) m_cancelledFor.emplace_back(key, t);
+                e->standard->touchesCancelled(followed, nullptr);
+            }
         }
     }
     if (m_depth == 0) flushPending();
@@ -83,6 +90,8 @@ void TouchDispatcher::removeAllDelegates() {
         for (const auto& e : *list)
             if (!e->removed) keys.push_back(e->key());
     for (const void* k : keys) removeKey(k);
+    for (auto& [key, t] : m_cancelledFor) t->release();
+    m_cancelledFor.clear();
 }
 
 std::size_t TouchDispatcher::delegateCount() const {
@@ -115,8 +124,75 @@ void TouchDispatcher::dispatchTargeted(Entry& e, TouchPhase phase, Touch* t, boo
     swallowed = e.swallows;
 }
 
+bool TouchDispatcher::wasCancelledFor(const void* key, const Touch* t) const {
+    for (const auto& [k, touch] : m_cancelledFor)
+        if (k == key && touch == t) return true;
+    return false;
+}
+
+void TouchDispatcher::dispatchStandard(Entry& e, TouchPhase phase, const TouchList& touches) {
+    TouchList mine;
+    for (Touch* t : touches)
+        if (!wasCancelledFor(e.key(), t)) mine.push_back(t);
+    if (mine.empty()) return;
+    // Ended and cancelled touches are let go before the call, so a handler
+    // removing itself in it is not cancelled for them too.
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+        for (Touch* t : mine) {
+            auto it = std::find(e.followed.begin(), e.followed.end(), t);
+            if (it == e.followed.end()) continue;
+            e.followed.erase(it);
+            t->release();
+        }
+    }
+    switch (phase) {
+        case TouchPhase::Began: e.standard->touchesBegan(mine, nullptr); break;
+        case TouchPhase::Moved: e.standard->touchesMoved(mine, nullptr); break;
+        case TouchPhase::Ended: e.standard->touchesEnded(mine, nullptr); break;
+        case TouchPhase::Cancelled: e.standard->touchesCancelled(mine, nullptr); break;
+    }
+    // Heard, so followed from now on (unless it left during the call).
+    if ((phase == TouchPhase::Began || phase == TouchPhase::Moved) && !e.removed) {
+        for (Touch* t : mine) {
+            if (std::find(e.followed.begin(), e.followed.end(), t) != e.followed.end()) continue;
+            t->retain();
+            e.followed.push_back(t);
+        }
+    }
+}
+
+// A touch that ended or was cancelled is followed by nobody any more. With
+// followersToo false (nobody heard the end) followers keep it, so they are
+// cancelled for it when they leave, as claimers are.
+void TouchDispatcher::forgetFinished(const TouchList& touches, bool followersToo) {
+    for (Touch* t : touches) {
+        for (auto* list : {&m_targeted, &m_standard, &m_pending}) {
+            if (!followersToo) break;
+            for (auto& e : *list) {
+                auto it = std::find(e->followed.begin(), e->followed.end(), t);
+                if (it == e->followed.end()) continue;
+                e->followed.erase(it);
+                t->release();
+            }
+        }
+        for (auto it = m_cancelledFor.begin(); it != m_cancelledFor.end();) {
+            if (it->second != t) {
+                ++it;
+                continue;
+            }
+            it->second->release();
+            it = m_cancelledFor.erase(it);
+        }
+    }
+}
+
 void TouchDispatcher::dispatch(TouchPhase phase, const TouchList& touches) {
-    if (!m_dispatchEvents || touches.empty()) return;
+    if (touches.empty()) return;
+    if (!m_dispatchEvents) {
+        // Nobody hears it (a transition runs).
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) forgetFinished(touches, false);
+        return;
+    }
     ++m_depth;
     TouchList remaining = touches;
     for (Touch* t : remaining) t->retain();
@@ -139,15 +215,11 @@ void TouchDispatcher::dispatch(TouchPhase phase, const TouchList& touches) {
             Entry& e = *m_standard[i];
             if (e.removed) continue;
             if (e.owner) e.owner->retain();
-            switch (phase) {
-                case TouchPhase::Began: e.standard->touchesBegan(unswallowed, nullptr); break;
-                case TouchPhase::Moved: e.standard->touchesMoved(unswallowed, nullptr); break;
-                case TouchPhase::Ended: e.standard->touchesEnded(unswallowed, nullptr); break;
-                case TouchPhase::Cancelled: e.standard->touchesCancelled(unswallowed, nullptr); break;
-            }
+            dispatchStandard(e, phase, unswallowed);
             if (e.owner) e.owner->release();
         }
     }
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) forgetFinished(remaining, true);
     for (Touch* t : remaining) t->release();
     if (--m_depth == 0) flushPending();
 }

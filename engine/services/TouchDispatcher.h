@@ -10,9 +10,14 @@
 // handler that claims a touch takes it away from every handler after it.
 //
 // Invariant: handlers added during a dispatch phase first hear the next phase;
-// removed ones are skipped at once. A one-touch handler removed while it holds
-// claimed touches first receives cancelled for each of them, so it never
-// stays stuck tracking.
+// removed ones are skipped at once. A handler removed while it follows touches
+// (a one-touch handler holding claimed touches; a set-based handler that has
+// heard touches that have not ended) first receives cancelled for them, so it
+// never stays stuck tracking; this is how a layer switched off mid-touch, or
+// covered by a pushed scene (it leaves the running scene), lets go. A touch
+// cancelled for a handler never reaches that handler again, even when it
+// registers again while the finger is still down: each follower hears a touch
+// end or cancel exactly once.
 #pragma once
 
 #include <memory>
@@ -74,7 +79,8 @@ private:
         bool swallows = false;
         unsigned long order = 0;
         bool removed = false;
-        std::vector<Touch*> claimed;  // retained
+        std::vector<Touch*> claimed;   // one-touch: the touches it holds, retained
+        std::vector<Touch*> followed;  // set-based: touches heard and not ended, retained
         const void* key() const { return targeted ? static_cast<const void*>(targeted) : standard; }
     };
     void insert(std::unique_ptr<Entry> e);
@@ -82,10 +88,16 @@ private:
     bool hasKey(const void* key) const;
     void flushPending();
     void dispatchTargeted(Entry& e, TouchPhase phase, Touch* t, bool& swallowed);
+    void dispatchStandard(Entry& e, TouchPhase phase, const TouchList& touches);
+    bool wasCancelledFor(const void* key, const Touch* t) const;
+    void forgetFinished(const TouchList& touches, bool followersToo);
 
     std::vector<std::unique_ptr<Entry>> m_targeted;
     std::vector<std::unique_ptr<Entry>> m_standard;
     std::vector<std::unique_ptr<Entry>> m_pending;
+    // (handler, touch) pairs cancelled while the touch goes on; the touch is
+    // retained until it ends.
+    std::vector<std::pair<const void*, Touch*>> m_cancelledFor;
     unsigned long m_order = 0;
     int m_depth = 0;
     bool m_dispatchEvents = true;

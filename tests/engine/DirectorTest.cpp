@@ -260,4 +260,20 @@ TEST_F(DirectorTest, PoppingTheLastSceneEndsTheGame) {
     EXPECT_TRUE(only.sceneDestroyed);
 }
 
+TEST_F(DirectorTest, TheOverlayIsDrawnOverTheSceneInFramesAndInALoneDrawing) {
+    Scene* scene = Scene::create();
+    scene->addChild(Actor::make(&log));
+    runScene(scene);
+    director().setOverlayPainter([this](Renderer& r) {
+        log.push_back(&r == &renderer ? "overlay" : "overlay elsewhere");
+    });
+    director().setRenderer(&renderer);
+    log.clear();
+    step(1);
+    director().drawScene();  // as a screenshot draws
+    director().setOverlayPainter(nullptr);
+    step(1);
+    EXPECT_EQ(log, (Log{"draw", "overlay", "draw", "overlay", "draw"}));
+}
+
 }  // namespace

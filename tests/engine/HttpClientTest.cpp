@@ -51,6 +51,23 @@ public:
         m_server.Get("/redirect-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/hostname");
         });
+        // A reply without end (bounded so a broken test still stops).
+        m_server.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+                static const std::string chunk(64 * 1024, 'x');
+                if (offset > (256u << 20) || !sink.write(chunk.data(), chunk.size())) return false;
+                return true;
+            });
+        });
+        // Headers and a first byte, then silence until the test ends.
+        m_server.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [this](size_t offset, httplib::DataSink& sink) {
+                if (offset == 0) return sink.write("x", 1);
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_released; });
+                return false;
+            });
+        });
         m_server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("X-Level") + ":" + req.body, "text/plain");
         });
@@ -396,4 +413,35 @@ TEST_F(HttpClientTest, ExitWithARequestInFlightJoinsTheWorkerCleanly) {
     ASSERT_TRUE(arrived);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);  // no crash, no leak report, no callback
+}
+
+TEST_F(HttpClientTest, AnEndlessReplyIsCutAtTheCapAndOnlyItsFirstBytesKept) {
+    HttpClient::instance().setMaxBodyBytes(100 * 1024);
+    Heard heard;
+    Listener* listener = new Listener(&heard);
+    get(m_server.url("/endless"), listener);
+    ASSERT_TRUE(runFramesUntil([&] { return heard.calls == 1; }));
+    EXPECT_FALSE(heard.succeed);
+    EXPECT_EQ(heard.code, 200) << "the status that arrived is kept";
+    EXPECT_EQ(heard.body.size(), 100u * 1024) << "the first bytes only";
+    EXPECT_NE(heard.error.find("larger than 102400 bytes"), std::string::npos) << heard.error;
+    HttpClient::instance().setMaxBodyBytes(HttpClient::kDefaultMaxBodyBytes);
+    listener->release();
+}
+
+TEST_F(HttpClientTest, AServerThatStopsSendingFreesTheWorkerForTheNextHit) {
+    HttpClient::instance().setStallSeconds(1);
+    Heard stalled, next;
+    Listener* first = new Listener(&stalled);
+    Listener* second = new Listener(&next);
+    get(m_server.url("/stall"), first);
+    get(m_server.url("/ok"), second);
+    ASSERT_TRUE(runFramesUntil([&] { return next.calls == 1; }));
+    EXPECT_EQ(stalled.calls, 1);
+    EXPECT_FALSE(stalled.succeed);
+    EXPECT_TRUE(next.succeed) << "the hit after a stalled one still goes out";
+    m_server.releaseSlow();
+    HttpClient::instance().setStallSeconds(HttpClient::kDefaultStallSeconds);
+    first->release();
+    second->release();
 }

@@ -241,3 +241,54 @@ TEST_F(ParticleSystemTest, FreeParticlesStayWhereTheyWereBornGroupedOnesFollow) 
 }
 
 }  // namespace
+
+// Damaged or hostile particle files: the loader refuses what it cannot hold,
+// says so in one line and the game goes on with a usable system.
+TEST_F(ParticleSystemTest, AnImpossibleParticleCountFallsBackToTheDefault) {
+    struct CountCase {
+        const char* written;
+        unsigned expected;
+        bool logged;
+    };
+    const CountCase kCases[] = {
+        {"<real>250</real>", 250, false},   {"<real>10000</real>", kMaxParticles, false},
+        {"<real>1e9</real>", kDefaultParticles, true}, {"<real>4e9</real>", kDefaultParticles, true},
+        {"<real>2e8</real>", kDefaultParticles, true}, {"<real>1e30</real>", kDefaultParticles, true},
+        {"<real>-5</real>", kDefaultParticles, true},  {"<string>nan</string>", kDefaultParticles, true},
+    };
+    for (const CountCase& c : kCases) {
+        LogRecorder log;
+        RefPtr<ParticleSystem> ps = ParticleSystem::create(write({{"maxParticles", c.written}}));
+        EXPECT_EQ(ps->config().totalParticles, c.expected) << c.written;
+        EXPECT_EQ(log.countContaining("particles; using"), c.logged ? 1 : 0) << c.written;
+    }
+}
+
+TEST_F(ParticleSystemTest, AnEmbeddedPictureThatInflatesPastTheBoundIsRefused) {
+    // 80 MiB of zeros, deflated a chunk at a time (the test never holds them).
+    z_stream zs{};
+    deflateInit2(&zs, 1, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    Bytes packed(1 << 20);
+    zs.next_out = packed.data();
+    zs.avail_out = uInt(packed.size());
+    std::vector<unsigned char> zeros(1 << 20, 0);
+    for (int mib = 0; mib < 80; ++mib) {
+        zs.next_in = zeros.data();
+        zs.avail_in = uInt(zeros.size());
+        deflate(&zs, mib == 79 ? Z_FINISH : Z_NO_FLUSH);
+    }
+    packed.resize(zs.total_out);
+    deflateEnd(&zs);
+    ASSERT_LT(packed.size(), 1u << 20);
+
+    EXPECT_FALSE(inflateData(packed).has_value()) << "past the default bound";
+    EXPECT_FALSE(inflateData(gzipData(Bytes(4096, 7)), 1024).has_value()) << "past a bound of the caller's";
+    EXPECT_EQ(inflateData(gzipData(Bytes(4096, 7)), 4096)->size(), 4096u) << "exactly at the bound is fine";
+
+    LogRecorder log;
+    RefPtr<ParticleSystem> ps = ParticleSystem::create(
+        write({{"textureFileName", "<string>bomb.png</string>"},
+               {"textureImageData", "<string>" + base64Encode(packed) + "</string>"}}));
+    ASSERT_NE(ps->getTexture(), nullptr);
+    EXPECT_TRUE(ps->getTexture()->isPlaceholder());
+}

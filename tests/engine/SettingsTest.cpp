@@ -12,6 +12,8 @@
 #include <functional>
 #include <thread>
 
+#include <sqlite3.h>
+
 #include "ServiceTestSupport.h"
 #include "engine/services/FileUtils.h"
 
@@ -145,11 +147,20 @@ void damageSecondPage(const std::string& path) {
     f << std::string(4096, '\xff');
 }
 
+// Runs SQL on the file through a connection of its own.
+void execSql(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
 const BrokenStoreCase kBrokenStores[] = {
     {"garbage bytes", [](const std::string& p) { writeAll(p, std::string(8192, '\xa5')); }},
     {"a short text", [](const std::string& p) { writeAll(p, "cheese!"); }},
     {"a damaged page", damageSecondPage},
     {"a folder in its place", [](const std::string& p) { fs::create_directory(p); }},
+    {"a store of another layout", [](const std::string& p) { execSql(p, "CREATE TABLE data(name, score);"); }},
 };
 
 TEST_F(SettingsTest, BrokenStoreIsMovedAsideAndReplacedByAnEmptyOne) {
@@ -245,4 +256,53 @@ TEST_F(SettingsTest, KilledWriterLeavesEveryFlushedValue) {
     const int stored = Settings::instance().getIntegerForKey("counter");
     EXPECT_GE(stored, reported);
     EXPECT_LE(stored, reported + 1);  // one more may have committed before its report
+}
+
+// Another copy of the game holds the store: reads and writes go on from
+// memory, one line says so, and the values reach the file once it is free.
+TEST_F(SettingsTest, AStoreLockedByAnotherProcessKeepsValuesInMemoryUntilItIsFree) {
+    Settings& settings = Settings::instance();
+    settings.setIntegerForKey("L3_Earn_Score", 40);
+    settings.flush();
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(storePath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    LogCapture logs;
+    EXPECT_EQ(settings.getIntegerForKey("L3_Earn_Score"), 40);
+    settings.setIntegerForKey("L3_Earn_Score", 90);
+    settings.setIntegerForKey("L3_Earn_Cheeze", 2);
+    settings.flush();
+    EXPECT_EQ(settings.getIntegerForKey("L3_Earn_Score"), 90) << "the newest value is served";
+    EXPECT_EQ(settings.getIntegerForKey("L3_Earn_Cheeze"), 2);
+    EXPECT_EQ(settings.pendingWrites(), 2u);
+    EXPECT_EQ(logs.count("is busy"), 1) << "one line, not one per write";
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    settings.flush();
+    EXPECT_EQ(settings.pendingWrites(), 2u) << "no new try within the pause after a busy one";
+    settings.setRetryInterval(std::chrono::milliseconds(0));
+    settings.flush();
+    EXPECT_EQ(settings.pendingWrites(), 0u);
+    EXPECT_EQ(logs.count("written again"), 1);
+    settings.setRetryInterval(Settings::kRetryAfter);
+    ASSERT_TRUE(settings.reopenForTests(storePath()));
+    EXPECT_EQ(settings.getIntegerForKey("L3_Earn_Score"), 90);
+    EXPECT_EQ(settings.getIntegerForKey("L3_Earn_Cheeze"), 2);
+}
+
+// Reads never reach the file: a second copy writing the store changes
+// nothing this copy serves until it reopens.
+TEST_F(SettingsTest, ValuesAreServedFromTheCopyLoadedAtOpen) {
+    Settings& settings = Settings::instance();
+    settings.setIntegerForKey("a", 1);
+    settings.setStringForKey("b", "07");
+    execSql(storePath(), "INSERT OR REPLACE INTO data(key, value) VALUES('a', 5)");
+    EXPECT_EQ(settings.getIntegerForKey("a"), 1);
+    EXPECT_EQ(settings.getIntegerForKey("b"), 7) << "conversions stay SQLite's";
+    ASSERT_TRUE(settings.reopenForTests(storePath()));
+    EXPECT_EQ(settings.getIntegerForKey("a"), 5);
+    EXPECT_EQ(settings.getStringForKey("b"), "07");
 }

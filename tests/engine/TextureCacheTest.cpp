@@ -118,3 +118,33 @@ TEST_F(TextureCacheTest, UnusedTexturesAreDroppedOnlyWhenNothingHoldsThem) {
 }
 
 }  // namespace
+
+TEST_F(TextureCacheTest, APictureTooLargeToHoldIsRefusedBeforeDecoding) {
+    bool decoded = false;
+    setImageDecoder([&](const std::vector<unsigned char>&, int& w, int& h, std::vector<uint8_t>& rgba) {
+        decoded = true;
+        w = h = 1;
+        rgba.assign(4, 255);
+        return true;
+    });
+    struct SizeCase {
+        int w, h;
+        bool allowed;
+    };
+    const SizeCase kCases[] = {{16000, 16000, false}, {8193, 10, false}, {8192, 2048, true}, {5000, 5000, false}};
+    for (const SizeCase& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_EQ(imageSizeAllowed(c.w, c.h), c.allowed);
+        if (c.allowed) continue;
+        decoded = false;
+        LogRecorder log;
+        const std::string file =
+            dir.write("huge" + std::to_string(c.w) + ".png", nodetest::pngHeader(c.w, c.h));
+        Texture2D* tex = TextureCache::instance().addImage(file);
+        ASSERT_NE(tex, nullptr);
+        EXPECT_TRUE(tex->isPlaceholder());
+        EXPECT_FALSE(decoded) << "nothing is decoded";
+        EXPECT_EQ(log.countContaining("too large"), 1);
+        TextureCache::instance().removeAllTextures();
+    }
+}

@@ -9,6 +9,7 @@
 #include "engine/core/Layer.h"
 #include "engine/services/GLView.h"
 #include "engine/services/TouchDispatcher.h"
+#include "engine/services/Transition.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -246,6 +247,137 @@ TEST_F(TouchDispatchTest, SetBasedHandlerGetsTheSetOfChangedTouches) {
     GLView::shared().handleTouchesEnd(3, down, xs, ys);
     EXPECT_EQ(log, (Log{"A began 0", "A began 1", "A began 2", "S began 0,1", "A moved 2", "S moved 1", "A ended 2",
                         "S ended 0,1"}));
+}
+
+// --- cancelled touches ---------------------------------------------------------------
+
+// A layer that writes "<name> <phase> <ids>": set-based, or one-touch (it
+// claims every touch) when `oneTouch`.
+class FollowingLayer : public Layer {
+public:
+    FollowingLayer(Log* log, std::string name, bool oneTouch) : m_log(log), m_name(std::move(name)), m_oneTouch(oneTouch) {}
+    void registerWithTouchDispatcher() override {
+        if (m_oneTouch) TouchDispatcher::instance().addTargetedDelegate(this, 0, false);
+        else Layer::registerWithTouchDispatcher();
+    }
+    bool touchBegan(Touch* t, Event*) override { return write("began", {t}), true; }
+    void touchMoved(Touch* t, Event*) override { write("moved", {t}); }
+    void touchEnded(Touch* t, Event*) override { write("ended", {t}); }
+    void touchCancelled(Touch* t, Event*) override { write("cancelled", {t}); }
+    void touchesBegan(const TouchList& ts, Event*) override { write("began", ts); }
+    void touchesMoved(const TouchList& ts, Event*) override { write("moved", ts); }
+    void touchesEnded(const TouchList& ts, Event*) override { write("ended", ts); }
+    void touchesCancelled(const TouchList& ts, Event*) override { write("cancelled", ts); }
+
+private:
+    void write(const char* phase, const TouchList& ts) { m_log->push_back(m_name + " " + phase + " " + ids(ts)); }
+    Log* m_log;
+    std::string m_name;
+    bool m_oneTouch;
+};
+
+struct CancelCase {
+    const char* name;
+    std::function<void(testing_support::EngineFixture&, Layer* set, Layer* one)> cancel;
+};
+
+struct CancelledTouches : TouchDispatchTest {
+    // A scene with a set-based and a one-touch layer, both following touches 0 and 1.
+    void build() {
+        Scene* scene = Scene::create();
+        set = new FollowingLayer(&log, "S", false);
+        one = new FollowingLayer(&log, "O", true);
+        for (Layer* l : {static_cast<Layer*>(set), static_cast<Layer*>(one)}) {
+            l->init();
+            l->setTouchEnabled(true);
+            scene->addChild(l);
+            l->release();
+        }
+        runScene(scene);
+    }
+    Layer* set = nullptr;  // borrowed: children of the running scene
+    Layer* one = nullptr;
+};
+
+TEST_F(CancelledTouches, EveryFollowerHearsACancelledTouchOnceAndNothingOfItAfter) {
+    const CancelCase cases[] = {
+        {"the platform cancels (the window is minimised)",
+         [](testing_support::EngineFixture&, Layer*, Layer*) { GLView::shared().cancelAllTouches(); }},
+        {"a scene is pushed over the layers, then popped while the fingers stay down",
+         [](testing_support::EngineFixture&, Layer*, Layer*) {
+             Director::instance().pushScene(Scene::create());
+             Director::instance().runFrame(1.f / 60);
+             Director::instance().popScene();
+             Director::instance().runFrame(1.f / 60);
+         }},
+        {"the layers' touch is switched off, then on again",
+         [](testing_support::EngineFixture&, Layer* s, Layer* o) {
+             s->setTouchEnabled(false);
+             o->setTouchEnabled(false);
+             s->setTouchEnabled(true);
+             o->setTouchEnabled(true);
+         }},
+    };
+    for (const CancelCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        director().reset();
+        GLView::shared().reset();
+        GLView::shared().setMultipleTouchEnabled(true);
+        build();
+        touchesBegin({{0, {100, 100}}, {1, {300, 100}}});
+        touchesMove({{0, {110, 100}}, {1, {290, 100}}});
+        c.cancel(*this, set, one);
+        touchesMove({{0, {120, 100}}, {1, {280, 100}}});
+        touchesEnd({{0, {120, 100}}, {1, {280, 100}}});
+        // The two layers let go in the order they leave; each hears every phase once.
+        Log heard = log;
+        std::sort(heard.begin() + 6, heard.end());
+        EXPECT_EQ(heard, (Log{"O began 0", "O began 1", "S began 0,1", "O moved 0", "O moved 1", "S moved 0,1",
+                              "O cancelled 0", "O cancelled 1", "S cancelled 0,1"}));
+        // A new touch reaches them again.
+        log.clear();
+        tap({200, 200}, 2);
+        EXPECT_EQ(log, (Log{"O began 2", "S began 2", "O ended 2", "S ended 2"}));
+    }
+}
+
+TEST_F(CancelledTouches, ALayerSwitchedOffInTheMiddleOfAPhaseIsCancelledOnceAndHearsNoEnd) {
+    build();
+    struct Switch : StandardTouchDelegate {
+        Layer* layer = nullptr;
+        void touchesMoved(const TouchList&, Event*) override { layer->setTouchEnabled(false); }
+    };
+    // The set-based layer turns itself off while it hears a move of touch 0.
+    Switch off;
+    off.layer = set;
+    dispatcher().addStandardDelegate(&off, 10);  // after the layers
+    touchBegin({100, 100});
+    touchMove({110, 100});
+    touchEnd({110, 100});
+    dispatcher().removeDelegate(&off);
+    EXPECT_EQ(log, (Log{"O began 0", "S began 0", "O moved 0", "S moved 0", "S cancelled 0", "O ended 0"}));
+}
+
+TEST_F(CancelledTouches, ASetBasedLayerGoingAwayBetweenTouchesHearsNoCancel) {
+    build();
+    tap({100, 100});
+    log.clear();
+    set->setTouchEnabled(false);
+    one->removeFromParent();
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(CancelledTouches, ATouchThatEndsDuringATransitionIsCancelledOnceForItsFollowers) {
+    build();
+    touchBegin({100, 100});
+    director().replaceScene(TransitionScene::create(1, 0.5f, Scene::create()));
+    step(1);
+    touchMove({110, 100});
+    touchEnd({110, 100});  // no input reaches either scene now
+    advance(1);
+    std::sort(log.begin() + 2, log.end());
+    EXPECT_EQ(log, (Log{"O began 0", "S began 0", "O cancelled 0", "S cancelled 0"}));
 }
 
 }  // namespace

@@ -80,11 +80,13 @@ public:
     }
     void ownButtonAction(engine::Ref*) { ++ownPresses; }
     void countFrame(float) { ++framesCounted; }
+    void call_advertisement(float) override { ++advertisementCalls; }
 
     engine::Sprite* runner = nullptr;  // borrowed: a child of this layer
     engine::Menu* ownMenu = nullptr;   // borrowed: a child of this layer
     int ownPresses = 0;
     int framesCounted = 0;
+    int advertisementCalls = 0;
     int shownWinner = 0;
     int decisions = 0;
     // What the store and the globals said once the best score was handled.

@@ -13,6 +13,7 @@
 #include "FrameTestLevel.h"
 #include "LevelScreen.h"
 #include "PauseScreen.h"
+#include "engine/services/GLView.h"
 #include "engine/services/Log.h"
 #include "engine/services/Transition.h"
 
@@ -208,6 +209,20 @@ TEST_F(LevelFrameTest, AnEndThatStopsEverySelectorStopsTheLevelsOwnToo) {
     EXPECT_EQ(level->framesCounted, framesAtEnd);
     EXPECT_FALSE(level->topPanel().pauseMenu()->isTouchEnabled());
     EXPECT_TRUE(level->topPanel().helpMenu()->isTouchEnabled());
+}
+
+TEST_F(LevelFrameTest, TheAdvertisementHookRunsOnceASecondAfterSetUpWhenAskedFor) {
+    for (bool hook : {false, true}) {
+        LevelConfig values = frameTestValues();
+        values.advertisementHook = hook;
+        FrameTestLevel* level = enter(values);
+        advance(0.9f);
+        EXPECT_EQ(level->advertisementCalls, 0) << hook;
+        advance(0.2f);
+        EXPECT_EQ(level->advertisementCalls, hook ? 1 : 0) << hook;
+        advance(3.f);
+        EXPECT_EQ(level->advertisementCalls, hook ? 1 : 0) << "once only";
+    }
 }
 
 // The stored best is written as text first ("07"): a write by the level
@@ -533,6 +548,16 @@ TEST_F(LevelFrameTest, AMultiTouchLevelSwitchesTheJavaViewOnWhileItIsOnScreen) {
 
     enter();  // a one-finger level asks nothing
     EXPECT_EQ(count("multitouchon"), 2);
+}
+
+TEST_F(LevelFrameTest, AReplayedMultiTouchLevelKeepsSeveralFingers) {
+    LevelConfig values = frameTestValues();
+    values.multiTouch = true;
+    enter(values);
+    enter(values);  // built before the old one leaves, as Replay does
+    ASSERT_FALSE(javaCalls().empty());
+    EXPECT_EQ(javaCalls().back().method, "multitouchon");
+    EXPECT_TRUE(GLView::shared().isMultipleTouchEnabled());
 }
 
 // --- lent mouse globals -----------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "KIVButton.h"
+#include "LevelFrame.h"
 #include "ScreenTestSupport.h"
 #include "engine/services/KeypadDispatcher.h"
 
@@ -298,6 +299,48 @@ TEST_F(LevelMapTest, EnteringStopsEveryEffect) {
     bool stopped = false;
     for (const auto& e : audio().events()) stopped |= e.kind == AudioEvent::Kind::StopAllEffects;
     EXPECT_TRUE(stopped);
+}
+
+TEST_F(LevelMapTest, ACancelledDragSpringsBackSoTheNextTapOrSwipeWorks) {
+    struct Case {
+        const char* name;
+        float dragTo;  // finger x when the app leaves, from the centre
+        int pageAfterCancel;
+    };
+    const Case cases[] = {
+        {"a drag off the page", kCentreX - 100, 0},
+        {"a swipe that turned a page", kCentreX - 200, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openMap();
+        touchBegin({kCentreX, kButtonY});
+        for (int k = 1; k <= 4; ++k) touchMove({kCentreX + (c.dragTo - kCentreX) * k / 4, kButtonY});
+        background();  // the window is minimised mid-drag
+        foreground();
+        advance(0.2f);
+        EXPECT_EQ(centred(), c.pageAfterCancel) << "the strip stands on a page";
+        // The next swipe turns a page: the cancelled touch's paged flag is gone.
+        pageLeft();
+        EXPECT_EQ(centred(), c.pageAfterCancel + 1);
+        swipe({100, kButtonY}, {400, kButtonY});
+        advance(0.2f);
+        ASSERT_EQ(centred(), c.pageAfterCancel);
+    }
+    // And a tap on the centred button starts its level.
+    swipe({100, kButtonY}, {400, kButtonY});
+    advance(0.2f);
+    ASSERT_EQ(centred(), 0);
+    touchBegin({kCentreX, kButtonY});
+    touchMove({kCentreX - 60, kButtonY});
+    background();
+    foreground();
+    advance(0.2f);
+    tap({kCentreX, kButtonY});
+    advance(1.2f);
+    LevelFrame* started = screen<LevelFrame>();
+    ASSERT_NE(started, nullptr);
+    EXPECT_EQ(started->config().level, 1);
 }
 
 }  // namespace

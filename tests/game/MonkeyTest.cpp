@@ -7,8 +7,10 @@
 #include <random>
 #include <set>
 
+#include "Globals.h"
 #include "LevelFrame.h"
 #include "LevelTable.h"
+#include "engine/core/MenuItem.h"
 #include "engine/services/Director.h"
 #include "engine/services/Log.h"
 #include "support/GameFixture.h"
@@ -125,6 +127,88 @@ TEST_F(MonkeyTest, RandomPlayInsideEachLevel) {
     for (int level : LevelTable::builtLevels()) EXPECT_TRUE(levelsSeen.count(level)) << "never in level " << level;
     for (const char* name : {"CompleteScreen", "PauseScreen"})
         EXPECT_TRUE(seen.count(name)) << "the random play never reached " << name;
+    EXPECT_TRUE(asserts.empty()) << asserts.size() << " assertion lines, first: " << asserts.front();
+}
+
+// Levels played on their own buttons and mice, with several fingers in one
+// event, fingers held while others come and go, and cancels: each must reach
+// its end and score.
+const int kLevelsPlayedOnTheirItems[] = {
+    4,
+    12,  // pairs held with two fingers
+};
+
+TEST_F(MonkeyTest, RandomPlayOnButtonsAndMiceWithSeveralFingers) {
+    for (int n : kLevelsPlayedOnTheirItems) {
+        ASSERT_TRUE(LevelTable::hasLevel(n)) << n;
+        bool ended = false;
+        int bestScore = 0;
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            boot();
+            std::mt19937 rng(seed * 7919 + n);
+            std::uniform_real_distribution<float> x(0, 1024), y(0, 768);
+            std::uniform_int_distribution<int> action(0, 99);
+            auto enter = [&] {
+                Game_pause = 0;
+                director().replaceAllScenes(LevelTable::sceneForLevel(n));
+                step(2);
+            };
+            // The centre of a random button or mouse of the running scene, in
+            // design points; pause and help have their own, rarer turn.
+            auto someItem = [&]() -> Vec2 {
+                std::vector<MenuItem*> items;
+                LevelFrame* level = screen<LevelFrame>();
+                for (MenuItem* item : nodesOfType<MenuItem>())
+                    if (!level || (item != level->topPanel().pauseItem() && item != level->topPanel().helpItem()))
+                        items.push_back(item);
+                if (items.empty()) return refPoint(x(rng), y(rng));
+                MenuItem* item = items[std::uniform_int_distribution<std::size_t>(0, items.size() - 1)(rng)];
+                return item->convertToWorldSpace({item->getContentSize().width / 2, item->getContentSize().height / 2});
+            };
+            enter();
+            for (int i = 0; i < 1200; ++i) {
+                if (!screen<LevelFrame>()) enter();
+                const int a = action(rng);
+                if (a < 35) {
+                    tap(someItem());
+                } else if (a < 55) {
+                    tapRef(x(rng), y(rng));
+                } else if (a < 80) {  // two fingers landing together, lifted one by one or together
+                    const Vec2 p = someItem(), q = someItem();
+                    touchesBegin({{1, p}, {2, q}});
+                    step(1 + action(rng) % 3);
+                    if (a % 2) {
+                        touchEnd(q, 2);
+                        step(1);
+                        touchEnd(p, 1);
+                    } else {
+                        touchesEnd({{1, p}, {2, q}});
+                    }
+                } else if (a < 90) {  // one finger held while another comes and goes
+                    const Vec2 p = someItem();
+                    touchBegin(p, 1);
+                    tap(someItem(), 2);
+                    touchMoveRef(x(rng), y(rng), 1);
+                    if (a % 3 == 0) touchCancel(p, 1);
+                    else touchEnd(p, 1);
+                } else if (a == 90) {  // now and then: pause or help
+                    if (i % 5 == 0) tapRef(i % 2 ? 957 : 857, 635);
+                } else if (a == 91) {
+                    if (i % 10 == 0) backKey();
+                } else if (a == 92) {
+                    background();
+                    step(5);
+                    foreground();
+                }
+                step(1 + action(rng) % 8);
+                bestScore = std::max(bestScore, Current_Level_Score);
+                for (Node* node : allNodes()) ended |= std::string(node->typeName()) == "CompleteScreen";
+                ASSERT_NE(director().getRunningScene(), nullptr) << "level " << n << " seed " << seed << " step " << i;
+            }
+        }
+        EXPECT_TRUE(ended) << "random play of level " << n << " never saw its end";
+        EXPECT_GT(bestScore, 0) << "random play of level " << n << " never scored";  // level 12: pairs popped
+    }
     EXPECT_TRUE(asserts.empty()) << asserts.size() << " assertion lines, first: " << asserts.front();
 }
 

@@ -17,6 +17,7 @@
 #include "engine/services/GLView.h"
 #include "engine/services/Transition.h"
 #if WHISKERBY_HAS_GAME
+#include "PhysicsWorld.h"
 #include "demoClass.h"
 #endif
 
@@ -52,6 +53,7 @@ const GoodArgs kGoodArgs[] = {
      }},
     {{"--help"}, [](const HostOptions& o) { EXPECT_TRUE(o.help); }},
     {{"--start", "design"}, [](const HostOptions& o) { EXPECT_EQ(o.startScreen, "design"); }},
+    {{"--physics-debug"}, [](const HostOptions& o) { EXPECT_TRUE(o.physicsDebug); }},
 };
 
 bool parse(std::vector<const char*> args, HostOptions& o, std::string& error) {
@@ -132,6 +134,8 @@ TEST(InputScript, AMalformedLineIsReportedWithItsNumber) {
     const char* bad[] = {
         "began 0 1 2", "x began 0 1 2", "1 tap 0 1 2", "1 began 0 1", "1 began -1 1 2", "1 began 0 1 2 cm",
         "1 back now", "-1 back", "2 back\n1 back",
+        // Found by fuzzing: an id past any int was converted unchecked.
+        "0.5 began 444444444444444444444444444444444444444444 512 1.2", "1e300 back", "1 began 0 1e40 2",
     };
     for (const char* text : bad) {
         std::vector<ScriptEvent> ev;
@@ -304,6 +308,62 @@ TEST_F(HostRun, TwoFingersOfOneScriptLineReachTheGameAsOneEventOnceItSwitchedMul
 }
 #endif
 
+#if WHISKERBY_HAS_GAME
+// A layer with a world of one edge across it, 100 points up, drawn by
+// nothing but the debug overlay.
+class EdgeLayer : public Layer {
+public:
+    bool init() override {
+        if (!Layer::init()) return false;
+        physics = std::make_unique<PhysicsWorld>();
+        physics->setSpaceNode(this);
+        b2BodyDef def;
+        physics->addEdge(physics->createBody(def), {0, 100}, {480, 100}, b2FixtureDef());
+        return true;
+    }
+    std::unique_ptr<PhysicsWorld> physics;
+};
+
+Color4B pixelOf(const std::string& png, int x, int y) {
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (!loaded) return {};
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return {};
+    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+    const Color4B c{row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]};
+    SDL_FreeSurface(rgba);
+    return c;
+}
+
+TEST_F(HostRun, PhysicsDebugDrawsTheLevelsWorldOverTheGameInItsLayersSpace) {
+    const Color4B kStaticGreen{128, 230, 128, 255};  // Box2D's colour for static bodies
+    for (const bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "--physics-debug" : "without it");
+        HostOptions o;
+        o.headless = true;
+        o.frames = 2;
+        o.physicsDebug = debug;
+        o.screenshotFile = dir.file(debug ? "debug.png" : "plain.png");
+        host::HostHooks hooks;
+        hooks.startUp = [] {
+            Scene* s = Scene::create();
+            Layer* layer = createWith<EdgeLayer>();
+            layer->setPosition(0, 50);  // the edge shows 150 points up
+            s->addChild(layer);
+            Director::instance().runWithScene(s);
+        };
+        ASSERT_EQ(host::runHost(o, hooks), 0);
+        // 960x640 output: 2 pixels per point, y down.
+        const Color4B onEdge = pixelOf(o.screenshotFile, 480, 640 - 2 * 150);
+        EXPECT_EQ(sdl_testing::near(onEdge, kStaticGreen, 8), debug)
+            << int(onEdge.r) << "," << int(onEdge.g) << "," << int(onEdge.b);
+        EXPECT_FALSE(sdl_testing::near(pixelOf(o.screenshotFile, 480, 640 - 2 * 100), kStaticGreen, 8));
+    }
+    EXPECT_TRUE(PhysicsWorld::liveWorlds().empty());
+}
+#endif
+
 TEST_F(HostRun, BackgroundAndForegroundStopAndRestartTheFrameLoop) {
     const std::string script = dir.file("life.txt");
     ASSERT_TRUE(sdl_testing::writeFile(script, "0.25 background\n0.75 foreground\n"));
@@ -368,6 +428,51 @@ TEST_F(HostRun, UnreadableScriptsAndUnwritableOutputsFailBeforeRunning) {
     o.screenshotFile.clear();
     o.assetsDir = dir.file("no-such-assets");
     EXPECT_NE(host::runHost(o), 0);
+}
+
+// Inputs that would hang or fool the host, and outputs it could not write
+// whole: each stops the host before it runs, with one line.
+TEST_F(HostRun, OnlyAPlainScriptOfASaneSizeIsReadAndOutputsGoOnlyToPlainFiles) {
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = dir.file("big.txt");
+    ASSERT_TRUE(sdl_testing::writeFile(big, std::string(host::kMaxScriptBytes + 1, '#')));
+    struct Case {
+        const char* what;
+        std::string script, screenshot;
+    };
+    const Case kCases[] = {
+        {"a FIFO as the script", fifo, ""},
+        {"/dev/zero as the script", "/dev/zero", ""},
+        {"a folder as the script", dir.path(), ""},
+        {"a script past the size bound", big, ""},
+        {"a device as the screenshot", "", "/dev/full"},
+    };
+    for (const Case& c : kCases) {
+        HostOptions o;
+        o.headless = true;
+        o.frames = 2;
+        o.scriptFile = c.script;
+        o.screenshotFile = c.screenshot;
+        EXPECT_EQ(host::runHost(o), 1) << c.what;
+    }
+    struct stat st {};
+    ASSERT_EQ(stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device is left alone";
+}
+
+TEST(FileUtilsWrite, AFileIsReplacedWholeOrLeftAsItWas) {
+    sdl_testing::TempDir dir;
+    const std::string path = dir.file("out.json");
+    ASSERT_TRUE(sdl_testing::writeFile(path, "old"));
+    std::string error;
+    ASSERT_TRUE(engine::FileUtils::writeFileAtomically(path, "new", 3, error)) << error;
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "new");
+    EXPECT_FALSE(engine::FileUtils::writeFileAtomically(dir.file("no/such/folder/x"), "a", 1, error));
+    EXPECT_FALSE(engine::FileUtils::writeFileAtomically(dir.path(), "a", 1, error));
+    EXPECT_EQ(error, "it is a folder");
 }
 
 TEST_F(HostRun, AssetsGoAheadOfTheGeneratedOnesAndTheDataFolderIsUsed) {

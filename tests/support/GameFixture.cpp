@@ -1,5 +1,7 @@
 #include "support/GameFixture.h"
 
+#include "engine/services/GLView.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -110,6 +112,7 @@ void GameFixture::tapNode(const Node* node, int id) {
 }
 
 void GameFixture::background() {
+    GLView::shared().cancelAllTouches();  // as the platform does first
     if (Application* app = Application::sharedApplication()) app->applicationDidEnterBackground();
 }
 

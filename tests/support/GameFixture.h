@@ -53,7 +53,8 @@ protected:
     /// Taps the centre of a node, wherever it stands on screen.
     void tapNode(const engine::Node* node, int id = 0);
 
-    /// The app goes to the background and comes back.
+    /// The app goes to the background (touches still down are cancelled first, as
+    /// the platform does) and comes back.
     void background();
     void foreground();
 

@@ -1,4 +1,6 @@
 #include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/services/FileUtils.h"
+#include "engine/core/Codec.h"
 
 #include <SDL_image.h>
 
@@ -288,14 +290,10 @@ bool SdlRenderer::savePng(const std::string& path) {
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
     if (!readPixels(rgba, w, h)) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        log("RENDER: cannot make the screenshot surface (%s)", SDL_GetError());
-        return false;
-    }
-    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) log("RENDER: cannot write screenshot '%s' (%s)", path.c_str(), IMG_GetError());
-    SDL_FreeSurface(s);
+    const Bytes png = encodePng(w, h, rgba);
+    std::string error;
+    const bool ok = FileUtils::writeFileAtomically(path, png.data(), png.size(), error);
+    if (!ok) log("RENDER: cannot write screenshot '%s' (%s)", escapeForLog(path).c_str(), error.c_str());
     return ok;
 }
 
