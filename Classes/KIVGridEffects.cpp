@@ -18,7 +18,8 @@ ActionInterval* KIVFlipY3D::create(float duration) {
     return FlipY3D::create(duration);
 }
 
-ActionInterval* KIVRipple3D::create(float duration, const Size& gridSize, const Vec2& position, float radius, unsigned waves, float amplitude) {
+ActionInterval* KIVRipple3D::create(float duration, const Size& gridSize, const Vec2& position, float radius,
+                                    unsigned waves, float amplitude) {
     return Ripple3D::create(duration, gridSize, position, radius, waves, amplitude);
 }
 
@@ -26,11 +27,13 @@ ActionInterval* KIVLiquid::create(float duration, const Size& gridSize, unsigned
     return Liquid::create(duration, gridSize, waves, amplitude);
 }
 
-ActionInterval* KIVWaves::create(float duration, const Size& gridSize, unsigned waves, float amplitude, bool horizontal, bool vertical) {
+ActionInterval* KIVWaves::create(float duration, const Size& gridSize, unsigned waves, float amplitude, bool horizontal,
+                                 bool vertical) {
     return Waves::create(duration, gridSize, waves, amplitude, horizontal, vertical);
 }
 
-ActionInterval* KIVTwirl::create(float duration, const Size& gridSize, const Vec2& position, unsigned twirls, float amplitude) {
+ActionInterval* KIVTwirl::create(float duration, const Size& gridSize, const Vec2& position, unsigned twirls,
+                                 float amplitude) {
     return Twirl::create(duration, gridSize, position, twirls, amplitude);
 }
 

@@ -15,7 +15,8 @@ struct KIVShaky3D {
 };
 /// 3D waves.
 struct KIVWaves3D {
-    static engine::ActionInterval* create(float duration, const engine::Size& gridSize, unsigned waves, float amplitude);
+    static engine::ActionInterval* create(float duration, const engine::Size& gridSize, unsigned waves,
+                                          float amplitude);
 };
 /// 3D flip about the vertical axis.
 struct KIVFlipX3D {
@@ -27,19 +28,23 @@ struct KIVFlipY3D {
 };
 /// 3D ripple around a centre.
 struct KIVRipple3D {
-    static engine::ActionInterval* create(float duration, const engine::Size& gridSize, const engine::Vec2& position, float radius, unsigned waves, float amplitude);
+    static engine::ActionInterval* create(float duration, const engine::Size& gridSize, const engine::Vec2& position,
+                                          float radius, unsigned waves, float amplitude);
 };
 /// Liquid.
 struct KIVLiquid {
-    static engine::ActionInterval* create(float duration, const engine::Size& gridSize, unsigned waves, float amplitude);
+    static engine::ActionInterval* create(float duration, const engine::Size& gridSize, unsigned waves,
+                                          float amplitude);
 };
 /// Waves, across and/or up.
 struct KIVWaves {
-    static engine::ActionInterval* create(float duration, const engine::Size& gridSize, unsigned waves, float amplitude, bool horizontal, bool vertical);
+    static engine::ActionInterval* create(float duration, const engine::Size& gridSize, unsigned waves, float amplitude,
+                                          bool horizontal, bool vertical);
 };
 /// Twirl around a centre.
 struct KIVTwirl {
-    static engine::ActionInterval* create(float duration, const engine::Size& gridSize, const engine::Vec2& position, unsigned twirls, float amplitude);
+    static engine::ActionInterval* create(float duration, const engine::Size& gridSize, const engine::Vec2& position,
+                                          unsigned twirls, float amplitude);
 };
 /// Tiled 3D shake.
 struct KIVShakyTiles3D {
@@ -75,11 +80,13 @@ struct KIVTurnOffTiles {
 };
 /// 3D tile waves.
 struct KIVWavesTiles3D {
-    static engine::ActionInterval* create(float duration, const engine::Size& gridSize, unsigned waves, float amplitude);
+    static engine::ActionInterval* create(float duration, const engine::Size& gridSize, unsigned waves,
+                                          float amplitude);
 };
 /// Jumping tiles.
 struct KIVJumpTiles3D {
-    static engine::ActionInterval* create(float duration, const engine::Size& gridSize, unsigned jumps, float amplitude);
+    static engine::ActionInterval* create(float duration, const engine::Size& gridSize, unsigned jumps,
+                                          float amplitude);
 };
 /// Rows sliding apart.
 struct KIVSplitRows {
@@ -91,5 +98,6 @@ struct KIVSplitCols {
 };
 /// 3D lens over a centre.
 struct KIVLens3D {
-    static engine::ActionInterval* create(float duration, const engine::Size& gridSize, const engine::Vec2& position, float radius);
+    static engine::ActionInterval* create(float duration, const engine::Size& gridSize, const engine::Vec2& position,
+                                          float radius);
 };

@@ -57,6 +57,17 @@ constexpr std::array<float, 256> makeUnitTable() {
 }
 constexpr std::array<float, 256> kUnit = makeUnitTable();
 
+// blendPixel's arithmetic for "over" (fs 1) and the eraser (fs 0) on one
+// pixel, inline. A clear source leaves the pixel as it is under both.
+inline void blendOver(uint8_t* d8, const float src[4], float fs) {
+    if (src[3] == 0) return;
+    const float keep = 1 - src[3];
+    const float d[4] = {kUnit[d8[0]], kUnit[d8[1]], kUnit[d8[2]], kUnit[d8[3]]};
+    const uint8_t out[4] = {toByte(src[0] * src[3] * fs + d[0] * keep), toByte(src[1] * src[3] * fs + d[1] * keep),
+                            toByte(src[2] * src[3] * fs + d[2] * keep), toByte(src[3] * fs + d[3] * keep)};
+    std::copy(out, out + 4, d8);
+}
+
 // One row of a textured quad under "over" (fs 1) or the eraser (fs 0): for
 // each pixel, blendPixel's arithmetic on the tinted texel, the four channels
 // side by side where SSE2 is there (the same operations in the same order,
@@ -94,13 +105,7 @@ void blendRow(uint8_t* line, const int* cols, const int* colTexels, std::size_t 
         const uint8_t* texel = rowTexels + std::size_t(colTexels[i]) * 4;
         float src[4];
         for (int c = 0; c < 4; ++c) src[c] = base[c] * kUnit[texel[c]];
-        if (src[3] == 0) continue;
-        uint8_t* d8 = line + std::size_t(cols[i]) * 4;
-        const float keep = 1 - src[3];
-        const float d[4] = {kUnit[d8[0]], kUnit[d8[1]], kUnit[d8[2]], kUnit[d8[3]]};
-        const uint8_t out[4] = {toByte(src[0] * src[3] * fs + d[0] * keep), toByte(src[1] * src[3] * fs + d[1] * keep),
-                                toByte(src[2] * src[3] * fs + d[2] * keep), toByte(src[3] * fs + d[3] * keep)};
-        std::copy(out, out + 4, d8);
+        blendOver(line + std::size_t(cols[i]) * 4, src, fs);
     }
 #endif
 }
@@ -275,13 +280,7 @@ bool SoftwareRenderer::drawAxisAlignedQuad(Texture2D* texture, const Vertex corn
                 blendPixel(cols[i], y, src, blend);
                 continue;
             }
-            if (src[3] == 0) continue;
-            uint8_t* d8 = line + std::size_t(cols[i]) * 4;
-            const float keep = 1 - src[3];
-            const float d[4] = {kUnit[d8[0]], kUnit[d8[1]], kUnit[d8[2]], kUnit[d8[3]]};
-            const uint8_t out[4] = {toByte(src[0] * src[3] * fs + d[0] * keep), toByte(src[1] * src[3] * fs + d[1] * keep),
-                                    toByte(src[2] * src[3] * fs + d[2] * keep), toByte(src[3] * fs + d[3] * keep)};
-            std::copy(out, out + 4, d8);
+            blendOver(line + std::size_t(cols[i]) * 4, src, fs);
         }
     }
     return true;
