@@ -6,6 +6,7 @@
 
 // Level scenes go here as their units land.
 #include "FrogFun.h"
+#include "GlowHockey.h"
 #include "Lv_17_Place_the_Mouse.h"
 #include "Lv_1_Pop_the_Mouse.h"
 #include "Lv_3_Paint_the_Mouse.h"
@@ -21,6 +22,7 @@
 #include "Lv_13_catch_Candy.h"
 #include "Lv_14_Bounce_the_Mouse.h"
 #include "FlappyFruit.h"
+#include "Lv_16_Fly_the_Mouse.h"
 
 namespace LevelTable {
 
@@ -54,7 +56,9 @@ const Entry kLevels[] = {
     entryFor<Lv_13_catch_Candy>(),
     entryFor<Lv_14_Bounce_the_Mouse>(),
     entryFor<FlappyFruit>(),
+    entryFor<Lv_16_Fly_the_Mouse>(),
     entryFor<Lv_17_Place_the_Mouse>(),
+    entryFor<GlowHockey>(),
 };
 
 // Test stand-ins by level number (index n - 1); empty outside tests.

@@ -106,11 +106,12 @@ TEST_F(MonkeyTest, RandomPlayInsideEachLevel) {
                     touchMoveRef(x(rng), y(rng));
                     touchEndRef(x(rng), y(rng));
                 } else if (a < 97) {
-                    touchBeginRef(x(rng), y(rng), 1);
-                    touchBeginRef(x(rng), y(rng), 2);
+                    // Two fingers at once, as the duels are played: one event a phase.
+                    touchesBeginRef({{1, {x(rng), y(rng)}}, {2, {x(rng), y(rng)}}});
                     step(1);
-                    touchEndRef(x(rng), y(rng), 1);
-                    touchEndRef(x(rng), y(rng), 2);
+                    touchesMoveRef({{1, {x(rng), y(rng)}}, {2, {x(rng), y(rng)}}});
+                    step(1);
+                    touchesEndRef({{1, {x(rng), y(rng)}}, {2, {x(rng), y(rng)}}});
                 } else if (a < 98 && i > 600) {
                     backKey();  // late, so most runs reach their end first
                 }
