@@ -43,9 +43,10 @@
 // steps (onLevelEnd), stores the best score when beaten (storeBestScore),
 // copies it into Current_Level_BestScore, switches off the menus the values
 // name, runs onBestScoreStored and adds the level-complete panel at z 500.
-// A duel stops play when it is decided (a ring-out, a third goal) and shows
-// its own result; it overrides endLevel() for its time-out. The level stays
-// alive beneath its result.
+// A duel decides once (a ring-out, a released balloon, a third goal) and
+// shows its own result; most also stop play then (air hockey plays on under
+// it), and one with a clock overrides endLevel() for its time-out. The level
+// stays alive beneath its result.
 //
 // After the end, the end stands: the clock calls refuse, and the hint opened
 // by help and closed again only parks and resumes the layer; touch, pause,
