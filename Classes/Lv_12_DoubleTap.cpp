@@ -1,5 +1,6 @@
 #include "Lv_12_DoubleTap.h"
 
+#include "CheeseBar.h"
 #include "Globals.h"
 #include "KIVAction.h"
 #include "KIVImage.h"
@@ -55,11 +56,7 @@ const Stage kStages[Lv_12_DoubleTap::kStageCount] = {
 };
 
 // Bar bands: below each limit, the rise per mouse of a completed stage.
-struct BarBand {
-    float below;  // percent
-    double step;  // percent per mouse
-};
-constexpr BarBand kBarBands[] = {{40, 0.4}, {100, 0.2}};
+constexpr BarBand<double> kBarBands[] = {{40, 0.4}, {100, 0.2}};
 
 constexpr int kPopFrames = 17;
 constexpr float kPopFrameSeconds = 0.01f;
@@ -101,9 +98,7 @@ LevelConfig doubleTapValues() {
 int Lv_12_DoubleTap::miceOfStage(int k) { return MousePatterns::gridOf(kStages[wrapped(k)].gridOfPattern).count; }
 
 double Lv_12_DoubleTap::barStepPerMouse(float p) {
-    for (const BarBand& band : kBarBands)
-        if (p < band.below) return band.step;
-    return 0;
+    return barBandStep(kBarBands, p);
 }
 
 // --- set-up ----------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "CheeseBar.h"
 #include "Globals.h"
 #include "KIVImage.h"
 #include "KIVTimer.h"
@@ -66,11 +67,7 @@ const char* const kBallPictures[5] = {"L17_None1.png", "L17_Blue1.png", "L17_Gre
 constexpr int kBallOrder[5] = {kNone, kBlue, kPurple, kGreen, kRed};
 
 // Bar bands: below each limit, the rise per mouse of a solved pattern.
-struct BarBand {
-    float below;  // percent
-    double step;  // percent per mouse
-};
-constexpr BarBand kBarBands[] = {{20, 1.0}, {40, 1.33}, {60, 0.5}, {100, 0.8}};
+constexpr BarBand<double> kBarBands[] = {{20, 1.0}, {40, 1.33}, {60, 0.5}, {100, 0.8}};
 
 // The level's frame pieces.
 LevelConfig placeValues() {
@@ -110,9 +107,7 @@ const PlacePattern& Lv_17_Place_the_Mouse::pattern(int n) {
 }
 
 double Lv_17_Place_the_Mouse::barStep(float p, int k) {
-    for (const BarBand& band : kBarBands)
-        if (p < band.below) return band.step * k;
-    return 0;
+    return barBandStep(kBarBands, p) * k;
 }
 
 // --- the level ---------------------------------------------------------------------------
