@@ -11,6 +11,7 @@
 #include "engine/services/Director.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/GLView.h"
+#include "HostScriptSupport.h"
 #include "SdlTestSupport.h"
 
 #if WHISKERBY_HAS_GAME
@@ -26,46 +27,27 @@ namespace {
 
 #if WHISKERBY_HAS_GAME
 
-template <class T>
-T* find(Node* node) {
-    if (!node) return nullptr;
-    if (auto* t = dynamic_cast<T*>(node)) return t;
-    for (Node* child : node->getChildren())
-        if (T* t = find<T>(child)) return t;
-    return nullptr;
-}
+using sdl_testing::find;
 
 Vec2 refPoint(float x, float y) { return {x * 480.f / 1024.f, y * 320.f / 768.f}; }
 
-class DesignScript : public ::testing::Test {
+class DesignScript : public sdl_testing::HostScriptFixture {
 protected:
-    void SetUp() override {
-        whiskerby_resetForTests();
-        Director::instance().reset();
-        resetGlobalsToInitialValues();
-    }
     void TearDown() override {
         whiskerby_setFirstScreen("");
-        whiskerby_resetForTests();
-        FileUtils::instance().reset();
+        HostScriptFixture::TearDown();
     }
-    sdl_testing::TempDir dir;
 };
 
 TEST_F(DesignScript, ATourPaintsErasesAndPinchesAStickerAndEndsInAScreenshot) {
-    host::HostOptions o;
-    o.headless = true;
-    o.frames = 200;
+    host::HostOptions o = scriptOptions("design-tour.txt", 200, "data");
     o.startScreen = "design";
-    o.scriptFile = std::string(WHISKERBY_SCRIPTS_DIR) + "/design-tour.txt";
-    o.dataDir = dir.file("data");
     o.screenshotFile = dir.file("design.png");
     bool found = false, multiTouch = false;
     int painted = 0, erased = 0, stickers = 0;
     float scale = 0, scaleY = 0;
     bool turned = false;
-    host::HostHooks hooks;
-    hooks.finished = [&] {
+    runHostWith(o, [&] {
         Design* d = find<Design>(Director::instance().getRunningScene());
         found = d != nullptr;
         if (!d) return;
@@ -83,8 +65,7 @@ TEST_F(DesignScript, ATourPaintsErasesAndPinchesAStickerAndEndsInAScreenshot) {
             scaleY = s->getScaleY();
             turned = s->isFlipX();
         }
-    };
-    ASSERT_EQ(host::runHost(o, hooks), 0);
+    });
     ASSERT_TRUE(found) << "the host started on the drawing screen";
     EXPECT_TRUE(multiTouch) << "the screen switched the second finger on";
     EXPECT_GT(painted, 0);

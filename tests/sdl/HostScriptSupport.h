@@ -43,18 +43,26 @@ protected:
         whiskerby_resetForTests();
         engine::FileUtils::instance().reset();
     }
-    /// Runs the host headless on script for frames, with its data in the
-    /// folder dataName of this test's temp folder; finished runs after the
-    /// last frame, while the game still stands. The host must exit with 0.
-    void runScript(const char* script, int frames, const std::string& dataName, const std::function<void()>& finished) {
+    /// Options for a headless run of script for frames, with its data in
+    /// the folder dataName of this test's temp folder.
+    host::HostOptions scriptOptions(const char* script, int frames, const std::string& dataName) {
         host::HostOptions o;
         o.headless = true;
         o.frames = frames;
         o.scriptFile = scriptPath(script);
         o.dataDir = dir.file(dataName);
+        return o;
+    }
+    /// Runs the host with o; finished runs after the last frame, while the
+    /// game still stands. The host must exit with 0.
+    void runHostWith(const host::HostOptions& o, const std::function<void()>& finished) {
         host::HostHooks hooks;
         hooks.finished = finished;
-        EXPECT_EQ(host::runHost(o, hooks), 0) << script;
+        EXPECT_EQ(host::runHost(o, hooks), 0) << o.scriptFile;
+    }
+    /// Runs the host headless on script for frames (see scriptOptions).
+    void runScript(const char* script, int frames, const std::string& dataName, const std::function<void()>& finished) {
+        runHostWith(scriptOptions(script, frames, dataName), finished);
     }
 
     TempDir dir;
