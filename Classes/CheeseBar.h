@@ -9,8 +9,27 @@
 // only borrows them and lives no longer than that parent.
 #pragma once
 
+#include <cstddef>
+
 #include "engine/core/ProgressTimer.h"
 #include "engine/core/Sprite.h"
+
+/// One band of a level's bar rule: while the bar shows less than `below`
+/// percent, it rises by `step` (a level's own unit: per tap, mouse, block).
+template <class Step>
+struct BarBand {
+    float below;  // percent
+    Step step;
+};
+
+/// The step of the first band whose limit p lies below; 0 once p reaches
+/// the last limit (a full bar rises no more).
+template <class Step, std::size_t N>
+constexpr Step barBandStep(const BarBand<Step> (&bands)[N], float p) {
+    for (const BarBand<Step>& band : bands)
+        if (p < band.below) return band.step;
+    return 0;
+}
 
 struct CheeseBarPlacement {
     engine::Vec2 backPosition;          // window points (or the parent's own space)

@@ -63,16 +63,10 @@ LevelConfig flightValues() {
     c.topPanel.perAxisScale = true;
     c.topPanel.panelZ = 5;
     c.topPanel.labelZ = 5;
+    c.bonus = BonusValues::topCentre(25);
     c.bonus.text = LanguageTexts::creationForOthers({"+6 \n Seconds", 0}, {"+6 \n Seconds", 0},
                                                     {"+6 \n segundos", 0}, {"+6 \n секунды", 0},
                                                     {"+6 \n 秒", 0});
-    c.bonus.fonts[0] = "Debussy";
-    c.bonus.labelsAt = {572, 652};
-    c.bonus.z[0] = 26;
-    c.bonus.z[1] = 25;
-    c.bonus.z[2] = 27;
-    c.bonus.particleAt = {572, 652};
-    c.bonus.particleZ = 25;
     c.hint.picture = "Hint_15.png";
     c.hint.text = LanguageTexts::englishForOthers(
         {"Collect the Cheese!\nTap to fly higher!", 50}, {"Collect the Cheese!\nTap to fly higher!", 50},

@@ -1,5 +1,6 @@
 #include "GameApplication.h"
 
+#include "Design.h"
 #include "Globals.h"
 #include "KIVSound.h"
 #include "Preload.h"
@@ -11,14 +12,20 @@
 
 using namespace engine;
 
+namespace {
+GameApplication::FirstScreen g_firstScreen = GameApplication::FirstScreen::Splash;
+}  // namespace
+
+void GameApplication::setFirstScreen(FirstScreen screen) { g_firstScreen = screen; }
+
 bool GameApplication::applicationDidFinishLaunching() {
     Director& director = Director::instance();
     GLView& view = GLView::shared();
     director.setProjection2D();
     director.setOpenGLView(&view);
     view.setDesignResolutionSize(480, 320, ResolutionPolicy::NoBorder);
-    director.runWithScene(SplashActivity::scene());
-    Preload::screens();  // decoded while the splash shows
+    director.runWithScene(g_firstScreen == FirstScreen::Design ? Design::scene() : SplashActivity::scene());
+    Preload::screens();  // decoded while the first screen shows
     return true;
 }
 

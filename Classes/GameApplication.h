@@ -5,7 +5,13 @@
 
 class GameApplication : public engine::Application {
 public:
-    /// Sets the 480x320 no-border design resolution and runs the splash.
+    /// What the launch runs: the splash, or a screen no other one opens
+    /// (the desktop host's --start).
+    enum class FirstScreen { Splash, Design };
+    /// Read by the next launch. Default: the splash.
+    static void setFirstScreen(FirstScreen screen);
+
+    /// Sets the 480x320 no-border design resolution and runs the first screen.
     bool applicationDidFinishLaunching() override;
     /// Stops the frame loop, pauses music and effects and mutes effects.
     void applicationDidEnterBackground() override;

@@ -133,6 +133,21 @@ struct BonusValues {
     const char* particleFile = "Frog_Achivements.plist";
     engine::Vec2 particleAt{572, 602};
     int particleZ = 5;
+
+    /// The set-up many levels share: the first label in Debussy, labels and
+    /// burst at the top centre (572, 652), the labels at z + 1, z, z + 2 and
+    /// the burst at z. The text and anything else stay the level's own.
+    static BonusValues topCentre(int z) {
+        BonusValues v;
+        v.fonts[0] = "Debussy";
+        v.labelsAt = {572, 652};
+        v.z[0] = z + 1;
+        v.z[1] = z;
+        v.z[2] = z + 2;
+        v.particleAt = {572, 652};
+        v.particleZ = z;
+        return v;
+    }
 };
 
 struct HintValues {

@@ -65,16 +65,10 @@ LevelConfig laneValues() {
     c.level = Lv_10::kLevel;
     c.screenName = "Lv10";
     c.clock.start = ClockStart::ByLevel;  // the first touch or lane press starts the game
+    c.bonus = BonusValues::topCentre(25);
     c.bonus.text = LanguageTexts::creationForOthers({"+4 \n Seconds", 0}, {"+4 \n Seconds", 0},
                                                     {"+4 \n segundos", 0}, {"+4 \n секунды", 0},
                                                     {"+4 \n 秒", 0});
-    c.bonus.fonts[0] = "Debussy";
-    c.bonus.labelsAt = {572, 652};
-    c.bonus.z[0] = 26;
-    c.bonus.z[1] = 25;
-    c.bonus.z[2] = 27;
-    c.bonus.particleAt = {572, 652};
-    c.bonus.particleZ = 25;
     c.hint.picture = "Hint_10.png";
     c.hint.text = LanguageTexts::englishForOthers(
         {"Drive as far as you can!\nTap the buttons to change lanes.", 30},

@@ -1,5 +1,6 @@
 #include "Lv_12_DoubleTap.h"
 
+#include "CheeseBar.h"
 #include "Globals.h"
 #include "KIVAction.h"
 #include "KIVImage.h"
@@ -55,11 +56,7 @@ const Stage kStages[Lv_12_DoubleTap::kStageCount] = {
 };
 
 // Bar bands: below each limit, the rise per mouse of a completed stage.
-struct BarBand {
-    float below;  // percent
-    double step;  // percent per mouse
-};
-constexpr BarBand kBarBands[] = {{40, 0.4}, {100, 0.2}};
+constexpr BarBand<double> kBarBands[] = {{40, 0.4}, {100, 0.2}};
 
 constexpr int kPopFrames = 17;
 constexpr float kPopFrameSeconds = 0.01f;
@@ -77,15 +74,12 @@ LevelConfig doubleTapValues() {
     c.screenName = "Lv12DoubleTap";
     c.background.picture = "L12_BACKGORUND_IPAD.jpg";
     c.clock.start = ClockStart::FirstTouch;
+    c.bonus = BonusValues::topCentre(70);
     c.bonus.text = LanguageTexts::englishForOthers({"+1 \n Second", 0}, {"+1 \n Second", 0},
                                                    {"+1 \n segundo", 0}, {"+1 \n секунды", 0},
                                                    {"+1 \n 秒", 0});
-    c.bonus.fonts[0] = "Debussy";
-    c.bonus.labelsAt = {572, 652};
     c.bonus.riseFrom = {572, 602};
     c.bonus.riseTo = {572, 650};
-    c.bonus.particleAt = {572, 652};
-    c.bonus.particleZ = 70;
     c.hint.picture = "Hint_12.png";
     c.hint.text = LanguageTexts::englishForOthers(
         {"Pop the same colored mouse,\ntwo at a time!", 35}, {"Pop the same colored mouse,\ntwo at a time!", 35},
@@ -104,9 +98,7 @@ LevelConfig doubleTapValues() {
 int Lv_12_DoubleTap::miceOfStage(int k) { return MousePatterns::gridOf(kStages[wrapped(k)].gridOfPattern).count; }
 
 double Lv_12_DoubleTap::barStepPerMouse(float p) {
-    for (const BarBand& band : kBarBands)
-        if (p < band.below) return band.step;
-    return 0;
+    return barBandStep(kBarBands, p);
 }
 
 // --- set-up ----------------------------------------------------------------------------------

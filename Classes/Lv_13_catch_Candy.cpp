@@ -42,18 +42,12 @@ LevelConfig catchValues() {
     c.screenName = "Lv13catchCandy";
     c.background.picture = "L13_Background_Ipad.jpg";
     c.clock.start = ClockStart::ByLevel;  // the first touch or paddle press starts the game
+    c.bonus = BonusValues::topCentre(25);
     c.bonus.text = LanguageTexts::creationForOthers({"+5 \n Seconds", 0}, {"+5 \n Seconds", 0},
                                                     {"+5 \n segundos", 0}, {"+5 \n секунды", 0},
                                                     {"+5 \n 秒", 0});
-    c.bonus.fonts[0] = "Debussy";
-    c.bonus.labelsAt = {572, 652};
-    c.bonus.z[0] = 26;
-    c.bonus.z[1] = 25;
-    c.bonus.z[2] = 27;
     c.bonus.riseFrom = {572, 602};
     c.bonus.riseTo = {572, 650};
-    c.bonus.particleAt = {572, 652};
-    c.bonus.particleZ = 25;
     c.hint.picture = "Hint_13.png";
     c.hint.text = LanguageTexts::englishForOthers(
         {"Eat as much candy as you can!\nTap the buttons to move the paddle!", 28},

@@ -60,15 +60,12 @@ LevelConfig bounceValues() {
     c.clearsScore = true;
     c.background.picture = "L14_Ipad.jpg";
     c.clock.start = ClockStart::FirstTouch;  // any touch, on the bubble or not
+    c.bonus = BonusValues::topCentre(70);
     c.bonus.text = LanguageTexts::creationForOthers({"+5 \n Seconds", 0}, {"+5 \n Seconds", 0},
                                                     {"+5 \n segundos", 0}, {"+5 \n секунды", 0},
                                                     {"+5 \n 秒", 0});
-    c.bonus.fonts[0] = "Debussy";
-    c.bonus.labelsAt = {572, 652};
     c.bonus.riseFrom = {572, 652};
     c.bonus.riseTo = {572, 700};
-    c.bonus.particleAt = {572, 652};
-    c.bonus.particleZ = 70;
     c.hint.picture = "Hint_14.png";
     c.hint.text = LanguageTexts::englishForOthers(
         {"Collect as many candies as you can!\nTap the bubble to jump!", 28},

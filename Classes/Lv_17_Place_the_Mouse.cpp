@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "CheeseBar.h"
 #include "Globals.h"
 #include "KIVImage.h"
 #include "KIVTimer.h"
@@ -66,11 +67,7 @@ const char* const kBallPictures[5] = {"L17_None1.png", "L17_Blue1.png", "L17_Gre
 constexpr int kBallOrder[5] = {kNone, kBlue, kPurple, kGreen, kRed};
 
 // Bar bands: below each limit, the rise per mouse of a solved pattern.
-struct BarBand {
-    float below;  // percent
-    double step;  // percent per mouse
-};
-constexpr BarBand kBarBands[] = {{20, 1.0}, {40, 1.33}, {60, 0.5}, {100, 0.8}};
+constexpr BarBand<double> kBarBands[] = {{20, 1.0}, {40, 1.33}, {60, 0.5}, {100, 0.8}};
 
 // The level's frame pieces.
 LevelConfig placeValues() {
@@ -79,15 +76,12 @@ LevelConfig placeValues() {
     c.screenName = "Lv17PlacetheMouse";
     c.background.picture = "L17_ipad.jpg";
     c.clock.start = ClockStart::FirstTouch;
+    c.bonus = BonusValues::topCentre(70);
     c.bonus.text = LanguageTexts::creationForOthers({"+1 \n Seconds", 0}, {"+1 \n Second", 0}, {"+1 \n segundo", 0},
                                                     {"+1 \n секунды", 0}, {"+1 \n 秒", 0});
-    c.bonus.fonts[0] = "Debussy";
     c.bonus.colours[0] = {255, 255, 255};
-    c.bonus.labelsAt = {572, 652};
     c.bonus.riseFrom = {572, 602};
     c.bonus.riseTo = {572, 650};
-    c.bonus.particleAt = {572, 652};
-    c.bonus.particleZ = 70;
     c.hint.picture = "Hint_17.png";
     const char* const english = "Match the same colored mouse and balls!\nTap mouse to jump between balls!";
     c.hint.text = LanguageTexts::englishForOthers(
@@ -113,9 +107,7 @@ const PlacePattern& Lv_17_Place_the_Mouse::pattern(int n) {
 }
 
 double Lv_17_Place_the_Mouse::barStep(float p, int k) {
-    for (const BarBand& band : kBarBands)
-        if (p < band.below) return band.step * k;
-    return 0;
+    return barBandStep(kBarBands, p) * k;
 }
 
 // --- the level ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "Lv_3_Paint_the_Mouse.h"
 
+#include "CheeseBar.h"
 #include "Globals.h"
 #include "KIVTimer.h"
 #include "MouseColor.h"
@@ -48,11 +49,7 @@ const PaintPattern kPaintPatterns[MousePatterns::kPatternCount] = {
 };
 
 // Bar bands: below each limit, the rise per mouse of a solved pattern.
-struct BarBand {
-    float below;  // percent
-    double step;  // percent per mouse
-};
-constexpr BarBand kBarBands[] = {{40, 0.4}, {60, 0.2}, {80, 0.4}, {100, 0.2}};
+constexpr BarBand<double> kBarBands[] = {{40, 0.4}, {60, 0.2}, {80, 0.4}, {100, 0.2}};
 
 // The level's frame pieces.
 LevelConfig paintValues() {
@@ -100,9 +97,7 @@ std::vector<PaintMouse> PaintPatternSequence::takeNext() {
 // --- the level -------------------------------------------------------------------------------
 
 double Lv_3_Paint_the_Mouse::barStepPerMouse(float p) {
-    for (const BarBand& band : kBarBands)
-        if (p < band.below) return band.step;
-    return 0;
+    return barBandStep(kBarBands, p);
 }
 
 Scene* Lv_3_Paint_the_Mouse::scene() { return sceneOf<Lv_3_Paint_the_Mouse>(); }

@@ -78,13 +78,10 @@ LevelConfig rocketValues() {
     c.level = Lv_4_Rocket::kLevel;
     c.screenName = "Lv4Rocket";
     c.clock.start = ClockStart::ByLevel;  // the first flight tap
+    c.bonus = BonusValues::topCentre(70);
     c.bonus.text = LanguageTexts::englishForOthers({"+4 \n Seconds", 0}, {"+4 \n Seconds", 0},
                                                    {"+4 \n segundos", 0}, {"+4 \n секунды", 0},
                                                    {"+4 \n 秒", 0});
-    c.bonus.fonts[0] = "Debussy";
-    c.bonus.labelsAt = {572, 652};
-    c.bonus.particleAt = {572, 652};
-    c.bonus.particleZ = 70;
     c.hint.picture = "Hint_4.png";
     c.hint.text = LanguageTexts::englishForOthers(
         {"Collect as many bubbles as you can!\nTap the buttons to fly.", 32},

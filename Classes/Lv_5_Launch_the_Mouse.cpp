@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "CheeseBar.h"
 #include "Globals.h"
 #include "KIVAction.h"
 #include "KIVImage.h"
@@ -31,11 +32,7 @@ constexpr int kStageTable[Lv_5_Launch_the_Mouse::kStageCount] = {3, 3, 4, 4, 5, 
                                                                  8, 8, 9, 9, 10, 10, 11, 11, 12, 12};
 
 // Bar bands: below each limit, the rise of one right tap.
-struct BarBand {
-    float below;  // percent
-    double step;  // percent
-};
-constexpr BarBand kBarBands[] = {{20, 1.0}, {40, 2.0}, {60, 1.0}, {80, 0.8}, {100, 1.33}};
+constexpr BarBand<double> kBarBands[] = {{20, 1.0}, {40, 2.0}, {60, 1.0}, {80, 0.8}, {100, 1.33}};
 
 constexpr Vec2 kCentre{512, 384};
 const char* const kDealtPicture = "L5_Candy_5.png";
@@ -85,9 +82,7 @@ int Lv_5_Launch_the_Mouse::dealSize(int stage) {
 }
 
 double Lv_5_Launch_the_Mouse::barStep(float p) {
-    for (const BarBand& band : kBarBands)
-        if (p < band.below) return band.step;
-    return 0;
+    return barBandStep(kBarBands, p);
 }
 
 Vec2 Lv_5_Launch_the_Mouse::spot(int i) { return kSpots[std::clamp(i, 0, kSpotCount - 1)]; }

@@ -1,5 +1,6 @@
 #include "Lv_7_Build_with_Mouse.h"
 
+#include "CheeseBar.h"
 #include "Globals.h"
 #include "KIVAction.h"
 #include "KIVImage.h"
@@ -40,11 +41,7 @@ constexpr FloorStart kFloorStarts[Lv_7_Build_with_Mouse::kSlots] = {
 };
 
 // Bar bands: below each limit, the rise per landed block.
-struct BarBand {
-    float below;
-    float step;
-};
-constexpr BarBand kBarBands[] = {{40, 0.4f}, {100, 0.2f}};
+constexpr BarBand<float> kBarBands[] = {{40, 0.4f}, {100, 0.2f}};
 
 const char* const kPulleySound = "pully movement.mp3";
 const char* const kDropSound = "cheese drop.mp3";
@@ -97,9 +94,7 @@ bool Lv_7_Build_with_Mouse::landsOn(const Rect& block, const Rect& marker) {
 }
 
 float Lv_7_Build_with_Mouse::barRise(float p, int n) {
-    for (const BarBand& band : kBarBands)
-        if (p < band.below) return band.step * n;
-    return 0;
+    return barBandStep(kBarBands, p) * n;
 }
 
 // --- set-up ----------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "CheeseBar.h"
 #include "Globals.h"
 #include "KIVAction.h"
 #include "KIVImage.h"
@@ -36,11 +37,7 @@ constexpr float kOnLogTolerance = 1.f;
 // Candies go on logs 0..10: the bottom-right log never holds one.
 constexpr unsigned kCandyLogDraw = 11;
 
-struct BarBand {
-    float below;
-    float step;
-};
-constexpr BarBand kBarBands[] = {{60, 1.0f}, {80, 0.5f}, {100, 0.4f}};
+constexpr BarBand<float> kBarBands[] = {{60, 1.0f}, {80, 0.5f}, {100, 0.4f}};
 
 LevelConfig treatValues() {
     LevelConfig c;
@@ -86,9 +83,7 @@ bool Lv_8_Treat_the_Mouse::isNeighbour(int a, int b) {
 }
 
 float Lv_8_Treat_the_Mouse::barRise(float p) {
-    for (const BarBand& band : kBarBands)
-        if (p < band.below) return band.step;
-    return 0;
+    return barBandStep(kBarBands, p);
 }
 
 // --- set-up ----------------------------------------------------------------------------

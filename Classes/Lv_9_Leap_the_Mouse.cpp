@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "CheeseBar.h"
 #include "Globals.h"
 #include "KIVAction.h"
 #include "KIVButton.h"
@@ -52,11 +53,7 @@ constexpr unsigned kClockDraws = 10, kClockDraw = 4;
 // A stand or clock is "at" a place within this many reference units on each axis.
 constexpr float kPlaceTolerance = 1.f;
 
-struct BarBand {
-    float below;
-    float step;
-};
-constexpr BarBand kBarBands[] = {{60, 1.0f}, {80, 0.2f}, {100, 0.13f}};
+constexpr BarBand<float> kBarBands[] = {{60, 1.0f}, {80, 0.2f}, {100, 0.13f}};
 
 LevelConfig leapValues() {
     LevelConfig c;
@@ -97,9 +94,7 @@ int Lv_9_Leap_the_Mouse::patternStand(int pattern, bool fourRow, int i) {
 }
 
 float Lv_9_Leap_the_Mouse::barRise(float p) {
-    for (const BarBand& band : kBarBands)
-        if (p < band.below) return band.step;
-    return 0;
+    return barBandStep(kBarBands, p);
 }
 
 bool Lv_9_Leap_the_Mouse::standsAt(const Node* node, float x, float y) {

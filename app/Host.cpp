@@ -77,6 +77,10 @@ bool checkOptions(const HostOptions& o, std::vector<ScriptEvent>& script, std::s
     if (!o.scriptFile.empty() && !loadScript(o.scriptFile, script, error)) return false;
     if (!o.treeDumpFile.empty() && !checkWritable(o.treeDumpFile, "tree dump", error)) return false;
     if (!o.screenshotFile.empty() && !checkWritable(o.screenshotFile, "screenshot", error)) return false;
+    if (!o.startScreen.empty() && !startsGame()) {
+        error = "--start: this build has no game to start on '" + o.startScreen + "'";
+        return false;
+    }
     return true;
 }
 
@@ -94,7 +98,8 @@ void setUpServices(const HostOptions& o) {
 
 // Starts the game, the hook's scene or the demo; the demo's application
 // object is kept in `demo`.
-void startUp(engine::SdlPlatform& platform, const HostHooks& hooks, std::unique_ptr<engine::Application>& demo) {
+void startUp(engine::SdlPlatform& platform, const HostOptions& o, const HostHooks& hooks,
+             std::unique_ptr<engine::Application>& demo) {
     const int w = platform.outputWidth(), h = platform.outputHeight();
     engine::GLView& view = engine::GLView::shared();
     if (hooks.startUp) {
@@ -106,6 +111,7 @@ void startUp(engine::SdlPlatform& platform, const HostHooks& hooks, std::unique_
     }
 #ifdef WHISKERBY_CALLS_GAME
     whiskerby_onLoad();
+    whiskerby_setFirstScreen(o.startScreen.c_str());
     whiskerby_rendererInit(w, h);
     // A lost and re-made device takes the renderer entry's second path.
     platform.setContextRestoredHandler([&platform] {
@@ -165,7 +171,7 @@ int runHost(const HostOptions& o, const HostHooks& hooks) {
     if (o.physicsDebug && !installPhysicsOverlay())
         engine::log("HOST: --physics-debug: this build has no game, so no physics to draw");
     std::unique_ptr<engine::Application> demo;
-    startUp(platform, hooks, demo);
+    startUp(platform, o, hooks, demo);
 
     ScriptPlayer player(std::move(events));
     const int limit = o.frameLimit();

@@ -19,6 +19,8 @@ bool parseUnsigned(const std::string& text, uint64_t max, uint64_t& out) {
 
 }  // namespace
 
+bool isStartScreen(const std::string& name) { return name == "design"; }
+
 bool parseHostOptions(int argc, const char* const argv[], HostOptions& o, std::string& error) {
     o = HostOptions{};
     for (int i = 1; i < argc; ++i) {
@@ -45,6 +47,13 @@ bool parseHostOptions(int argc, const char* const argv[], HostOptions& o, std::s
         else if (arg == "--lang") { if (!value(o.language)) return false; }
         else if (arg == "--data-dir") { if (!value(o.dataDir)) return false; }
         else if (arg == "--assets") { if (!value(o.assetsDir)) return false; }
+        else if (arg == "--start") {
+            if (!value(o.startScreen)) return false;
+            if (!isStartScreen(o.startScreen)) {
+                error = "--start: no screen '" + o.startScreen + "' to start on (known: design)";
+                return false;
+            }
+        }
         else if (arg == "--frames") {
             uint64_t n = 0;
             if (!value(v)) return false;
@@ -81,6 +90,7 @@ std::string hostUsage() {
            "  --assets DIR       look for pictures, sounds and fonts in DIR first\n"
            "  --seed N           seed the random source with N\n"
            "  --physics-debug    draw the level's physics shapes over the game\n"
+           "  --start design     start on the drawing screen (no other screen opens it)\n"
            "  --help             show this text\n";
 }
 

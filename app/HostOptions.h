@@ -18,12 +18,16 @@ struct HostOptions {
     std::string assetsDir;               // --assets DIR: searched ahead of the generated assets
     std::optional<uint64_t> seed;        // --seed N: seeds the random source
     bool physicsDebug = false;           // --physics-debug: the level's Box2D shapes over the game
+    std::string startScreen;             // --start NAME: begin on a screen no other one opens ("design")
     bool help = false;                   // --help
 
     /// Frames to run: --frames, else 120 headless, else -1 (until the window closes).
     int frameLimit() const { return frames >= 0 ? frames : headless ? kHeadlessFrames : -1; }
     static constexpr int kHeadlessFrames = 120;
 };
+
+/// The screens --start accepts: those no other screen opens.
+bool isStartScreen(const std::string& name);
 
 /// Reads argv into options; false with a one-line `error` for an unknown
 /// option, a missing or malformed value.

@@ -3,6 +3,7 @@
 #include <jni.h>
 
 #include <memory>
+#include <string>
 
 #include "GameApplication.h"
 #include "engine/services/Director.h"
@@ -35,6 +36,14 @@ void whiskerby_rendererInit(int widthPx, int heightPx) {
     // rebuilt and no texture reloaded here (our backends keep their textures).
     NotificationCenter::instance().postNotification("event_come_to_foreground", nullptr);
     director.setGLDefaultValues();
+}
+
+bool whiskerby_setFirstScreen(const char* name) {
+    const std::string screen = name ? name : "";
+    const bool design = screen == "design";
+    GameApplication::setFirstScreen(design ? GameApplication::FirstScreen::Design
+                                           : GameApplication::FirstScreen::Splash);
+    return design || screen.empty();
 }
 
 GameApplication* whiskerby_application() { return g_application.get(); }

@@ -13,6 +13,11 @@ void whiskerby_onLoad();
 /// "event_come_to_foreground".
 void whiskerby_rendererInit(int widthPx, int heightPx);
 
+/// Desktop host and tests, before the first renderer call: the screen the
+/// launch runs in place of the splash. "design" is the drawing screen; an
+/// empty name (or null) the splash. False, and the splash, for any other.
+bool whiskerby_setFirstScreen(const char* name);
+
 /// The application object, or nullptr before the first renderer call.
 class GameApplication* whiskerby_application();
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Codec.h"
@@ -71,6 +72,30 @@ RenderTexture* RenderTexture::current() {
 bool RenderTexture::isDrawing() const {
     const auto& stack = drawingStack();
     return std::find(stack.begin(), stack.end(), this) != stack.end();
+}
+
+void RenderTexture::stamp(Sprite* brush, Vec2 at) {
+    if (!brush) return;
+    if (!isDrawing()) {
+        logAssert("RenderTexture: stamp() outside its begin() and end()");
+        return;
+    }
+    brush->setPosition(at);
+    if (!brush->isVisible()) return;
+    const AffineTransform world = brush->nodeToParentTransform();
+    if (typeid(*brush) == typeid(Sprite) && brush->getChildrenCount() == 0 && world.b == 0 && world.c == 0) {
+        const Rect& rect = brush->getTextureRect();
+        if (rect.size.width <= 0 || rect.size.height <= 0) return;
+        const Quad q = brush->quad();
+        const Color3B& c = brush->getColor();
+        Vertex v[4];
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 p = world.apply(q.pos[i]);
+            v[i] = {p.x, p.y, q.uv[i].x, q.uv[i].y, {c.r, c.g, c.b, brush->getOpacity()}};
+        }
+        if (m_raster->drawAxisAlignedQuad(brush->getTexture(), v, brush->getBlendFunc())) return;
+    }
+    brush->visit(*m_raster, AffineTransform::identity());
 }
 
 void RenderTexture::begin() { drawingStack().push_back(this); }

@@ -40,6 +40,12 @@ public:
     /// Fills the texture with the colour (components 0..1), at any time.
     void clear(float r, float g, float b, float a);
     bool isDrawing() const;
+    /// Between begin() and end(): places brush at `at` (texture pixels) and
+    /// draws it into this texture, as brush->setPosition(at) and
+    /// brush->visit() would. A plain sprite without children that is neither
+    /// turned nor skewed takes a rectangle blit instead of two triangles, so
+    /// a stroke of hundreds of stamps costs well under a frame.
+    void stamp(Sprite* brush, Vec2 at);
 
     /// The render texture drawn into now (innermost begin), or nullptr.
     static RenderTexture* current();

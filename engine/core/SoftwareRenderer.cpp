@@ -1,9 +1,16 @@
 #include "engine/core/SoftwareRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "engine/core/Texture2D.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -38,6 +45,70 @@ bool isTopLeft(Point2 a, Point2 b) {
 }
 
 bool covers(float w, bool topLeft) { return w > 0 || (w == 0 && topLeft); }
+
+// A channel 0..1 to a byte, rounding halves up as lround does (and cheaper).
+inline uint8_t toByte(float v) { return uint8_t(int(std::min(std::max(v, 0.f), 1.f) * 255 + 0.5f)); }
+
+// kUnit[i] is i / 255.f, as blendPixel and shade divide.
+constexpr std::array<float, 256> makeUnitTable() {
+    std::array<float, 256> t{};
+    for (int i = 0; i < 256; ++i) t[std::size_t(i)] = float(i) / 255.f;
+    return t;
+}
+constexpr std::array<float, 256> kUnit = makeUnitTable();
+
+// blendPixel's arithmetic for "over" (fs 1) and the eraser (fs 0) on one
+// pixel, inline. A clear source leaves the pixel as it is under both.
+inline void blendOver(uint8_t* d8, const float src[4], float fs) {
+    if (src[3] == 0) return;
+    const float keep = 1 - src[3];
+    const float d[4] = {kUnit[d8[0]], kUnit[d8[1]], kUnit[d8[2]], kUnit[d8[3]]};
+    const uint8_t out[4] = {toByte(src[0] * src[3] * fs + d[0] * keep), toByte(src[1] * src[3] * fs + d[1] * keep),
+                            toByte(src[2] * src[3] * fs + d[2] * keep), toByte(src[3] * fs + d[3] * keep)};
+    std::copy(out, out + 4, d8);
+}
+
+// One row of a textured quad under "over" (fs 1) or the eraser (fs 0): for
+// each pixel, blendPixel's arithmetic on the tinted texel, the four channels
+// side by side where SSE2 is there (the same operations in the same order,
+// so the same bytes). A clear texel leaves its pixel as it is under both.
+void blendRow(uint8_t* line, const int* cols, const int* colTexels, std::size_t n, const uint8_t* rowTexels,
+              const float base[4], float fs) {
+#if defined(__SSE2__)
+    const __m128 tint = _mm_loadu_ps(base), zero = _mm_setzero_ps(), one = _mm_set1_ps(1.f);
+    const __m128 k255 = _mm_set1_ps(255.f), half = _mm_set1_ps(0.5f), weight = _mm_set1_ps(fs);
+    const __m128 alphaLane = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+    auto load = [&](const uint8_t* p) {
+        int32_t v;
+        std::memcpy(&v, p, 4);
+        const __m128i bytes = _mm_unpacklo_epi8(_mm_cvtsi32_si128(v), _mm_setzero_si128());
+        return _mm_div_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(bytes, _mm_setzero_si128())), k255);
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint8_t* texel = rowTexels + std::size_t(colTexels[i]) * 4;
+        if (texel[3] == 0 || base[3] == 0) continue;
+        uint8_t* d8 = line + std::size_t(cols[i]) * 4;
+        const __m128 src = _mm_mul_ps(tint, load(texel));
+        const __m128 a = _mm_shuffle_ps(src, src, _MM_SHUFFLE(3, 3, 3, 3));
+        // (r·a, g·a, b·a, a) · fs + d · (1 − a)
+        const __m128 premul = _mm_or_ps(_mm_andnot_ps(alphaLane, a), _mm_and_ps(alphaLane, one));
+        const __m128 put = _mm_mul_ps(_mm_mul_ps(src, premul), weight);
+        const __m128 out = _mm_add_ps(put, _mm_mul_ps(load(d8), _mm_sub_ps(one, a)));
+        const __m128 clamped = _mm_min_ps(_mm_max_ps(out, zero), one);
+        const __m128i ints = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(clamped, k255), half));
+        const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(ints, ints), _mm_setzero_si128());
+        const int32_t v = _mm_cvtsi128_si32(packed);
+        std::memcpy(d8, &v, 4);
+    }
+#else
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint8_t* texel = rowTexels + std::size_t(colTexels[i]) * 4;
+        float src[4];
+        for (int c = 0; c < 4; ++c) src[c] = base[c] * kUnit[texel[c]];
+        blendOver(line + std::size_t(cols[i]) * 4, src, fs);
+    }
+#endif
+}
 
 float factor(uint32_t f, const float src[4], const float dst[4], int channel) {
     switch (f) {
@@ -128,6 +199,91 @@ void SoftwareRenderer::shade(const Vertex* const v[3], const float w[3], float a
     const int ty = std::clamp(int(std::floor(t * th)), 0, th - 1);
     const uint8_t* texel = &texture->pixels()[(std::size_t(ty) * tw + tx) * 4];
     for (int k = 0; k < 4; ++k) out[k] *= texel[k] / 255.f;
+}
+
+// Coverage follows drawTriangle's rule for the quad's two triangles: a pixel
+// centre on the left (smallest x) or top (largest y) edge is inside, one on
+// the right or bottom edge is not, and the shared diagonal is covered once.
+bool SoftwareRenderer::drawAxisAlignedQuad(Texture2D* texture, const Vertex corners[4], const BlendFunc& blend) {
+    Vec2 p[4];
+    for (int i = 0; i < 4; ++i) p[i] = m_view.apply({corners[i].x, corners[i].y});
+    // bottom-left, bottom-right, top-left, top-right: rows share y, columns x.
+    if (p[0].y != p[1].y || p[2].y != p[3].y || p[0].x != p[2].x || p[1].x != p[3].x) return false;
+    for (int i = 1; i < 4; ++i)
+        if (!(corners[i].color == corners[0].color)) return false;
+    // Texture coordinates change along one axis each: u across and v up, or
+    // the other way round for a frame stored turned.
+    const float du = corners[1].u - corners[0].u, dv = corners[1].v - corners[0].v;
+    const float eu = corners[2].u - corners[0].u, ev = corners[2].v - corners[0].v;
+    const bool turned = du == 0 && ev == 0;
+    if (!turned && !(dv == 0 && eu == 0)) return false;
+
+    const float spanX = p[1].x - p[0].x, spanY = p[2].y - p[0].y;
+    if (std::fabs(spanX * spanY) < 1e-8f) return true;  // nothing to cover
+    const float xmin = std::min(p[0].x, p[1].x), xmax = std::max(p[0].x, p[1].x);
+    const float ymin = std::min(p[0].y, p[2].y), ymax = std::max(p[0].y, p[2].y);
+    const int x0 = std::max(0, int(std::floor(xmin))), x1 = std::min(m_width - 1, int(std::ceil(xmax)));
+    const int y0 = std::max(0, int(std::floor(ymin))), y1 = std::min(m_height - 1, int(std::ceil(ymax)));
+    if (x0 > x1 || y0 > y1) return true;
+
+    const bool sampled = texture && texture->hasPixels() &&
+                         texture->pixels().size() >= std::size_t(texture->pixelsWide()) * texture->pixelsHigh() * 4;
+    const int tw = sampled ? texture->pixelsWide() : 1, th = sampled ? texture->pixelsHigh() : 1;
+    auto texelX = [&](float u) { return std::clamp(int(std::floor(u * tw)), 0, tw - 1); };
+    auto texelY = [&](float v) { return std::clamp(int(std::floor(v * th)), 0, th - 1); };
+
+    // Per column: its pixel x and its share of the texel's offset; per row the other share.
+    thread_local std::vector<int> colX, colTexel;
+    colX.clear();
+    colTexel.clear();
+    for (int x = x0; x <= x1; ++x) {
+        const float cx = x + 0.5f;
+        if (!(cx >= xmin && cx < xmax)) continue;
+        const float k = (cx - p[0].x) / spanX;
+        colX.push_back(x);
+        colTexel.push_back(turned ? texelY(corners[0].v + k * dv) * tw : texelX(corners[0].u + k * du));
+    }
+    if (colX.empty()) return true;
+
+    // "Over" (either source factor: the source is already weighted) and the
+    // eraser, with every channel written, blend inline; the rest per pixel.
+    const bool over = blend.src == kBlendOne || blend.src == kBlendSrcAlpha;
+    const bool plain = blend.dst == kBlendOneMinusSrcAlpha && (over || blend.src == kBlendZero) && m_mask[0] &&
+                       m_mask[1] && m_mask[2] && m_mask[3];
+    const float fs = over ? 1.f : 0.f;
+    const Color4B tint = corners[0].color;
+    const float base[4] = {kUnit[tint.r], kUnit[tint.g], kUnit[tint.b], kUnit[tint.a]};
+    const uint8_t* texels = sampled ? texture->pixels().data() : nullptr;
+    // Plain locals: stores through the byte buffer would otherwise make the
+    // compiler reload every array and pointer at each pixel.
+    const int* cols = colX.data();
+    const int* colTexels = colTexel.data();
+    const std::size_t n = colX.size();
+
+    for (int y = y0; y <= y1; ++y) {
+        const float cy = y + 0.5f;
+        if (!(cy > ymin && cy <= ymax)) continue;
+        const float k = (cy - p[0].y) / spanY;
+        const int rowTexel = turned ? texelX(corners[0].u + k * eu) : texelY(corners[0].v + k * ev) * tw;
+        uint8_t* line = &m_rgba[std::size_t(y) * m_width * 4];
+        if (plain && texels) {
+            blendRow(line, cols, colTexels, n, texels + std::size_t(rowTexel) * 4, base, fs);
+            continue;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            float src[4] = {base[0], base[1], base[2], base[3]};
+            if (texels) {
+                const uint8_t* texel = texels + std::size_t(colTexels[i] + rowTexel) * 4;
+                for (int c = 0; c < 4; ++c) src[c] *= kUnit[texel[c]];
+            }
+            if (!plain) {
+                blendPixel(cols[i], y, src, blend);
+                continue;
+            }
+            blendOver(line + std::size_t(cols[i]) * 4, src, fs);
+        }
+    }
+    return true;
 }
 
 Color4B SoftwareRenderer::pixel(int x, int y) const {

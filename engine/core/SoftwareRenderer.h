@@ -41,6 +41,12 @@ public:
     /// Fills the whole buffer with a straight-alpha colour.
     void clear(const Color4B& color);
     void drawTriangles(Texture2D* texture, const Vertex* vertices, int count, const BlendFunc& blend) override;
+    /// Draws a quad (corners bottom-left, bottom-right, top-left, top-right,
+    /// one colour) whose mapped corners form a rectangle along the buffer's
+    /// axes: the pixels its two triangles would cover, sampled and blended
+    /// the same way, without walking triangles (a brush stamped many times
+    /// a frame). False, drawing nothing, for any other quad.
+    bool drawAxisAlignedQuad(Texture2D* texture, const Vertex corners[4], const BlendFunc& blend);
 
     /// The straight-alpha colour of pixel (x, y), y up from the bottom row;
     /// transparent black outside the buffer.

@@ -120,6 +120,91 @@ TEST_F(RenderTextureTest, PictureWithoutPixelsDrawsItsTint) {
     EXPECT_EQ(rt->readPixel(5, 5), kClear);
 }
 
+// A 40x40 round brush whose colour runs across and down, so a wrong texel
+// shows as a wrong colour.
+Texture2D* roundBrush() {
+    Texture2D* tex = solidTexture("round.png", 40, 40, kClear);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            uint8_t* p = &tex->pixels()[(std::size_t(y) * 40 + x) * 4];
+            const int dx = x - 20, dy = y - 20;
+            p[0] = uint8_t(x * 6), p[1] = uint8_t(y * 6), p[2] = 90;
+            p[3] = dx * dx + dy * dy < 400 ? 255 : dx * dx + dy * dy < 480 ? 100 : 0;
+        }
+    return tex;
+}
+
+struct StampCase {
+    const char* name;
+    Vec2 at;
+    Vec2 scale;
+    float rotation;
+    bool flipX;
+    bool pictureless;
+    Color4B tint;
+    BlendFunc blend;
+};
+
+// The places and scales keep texel edges off pixel centres: on such a tie the
+// two paths' arithmetic may pick either texel.
+TEST_F(RenderTextureTest, StampDrawsExactlyWhatAVisitDraws) {
+    const BlendFunc eraser{kBlendZero, kBlendOneMinusSrcAlpha};
+    const StampCase cases[] = {
+        {"screen brush", {30.3f, 22.8f}, {0.46875f, 0.4166667f}, 0, false, false, {255, 0, 0, 255}, kBlendAlphaPremultiplied},
+        {"whole pixels", {20, 20}, {1, 1}, 0, false, false, {255, 255, 255, 255}, kBlendAlphaPremultiplied},
+        {"stretched", {31.37f, 19.61f}, {2.3f, 1.7f}, 0, false, false, {40, 200, 90, 255}, kBlendAlphaPremultiplied},
+        {"mirrored by scale", {25.71f, 25.13f}, {-1.3f, 0.9f}, 0, false, false, {255, 255, 255, 255}, kBlendAlphaPremultiplied},
+        {"flipped", {25.23f, 24.61f}, {0.8f, 1.1f}, 0, true, false, {255, 255, 255, 255}, kBlendAlphaPremultiplied},
+        {"faded", {27.4f, 21.9f}, {1, 1}, 0, false, false, {10, 20, 250, 128}, kBlendAlphaNonPremultiplied},
+        {"eraser", {28.13f, 23.31f}, {0.7f, 0.7f}, 0, false, false, {255, 255, 255, 255}, eraser},
+        {"over the edge", {2.2f, 58.6f}, {1, 1}, 0, false, false, {255, 255, 255, 255}, kBlendAlphaPremultiplied},
+        {"no pixels", {30.6f, 30.4f}, {0.46875f, 0.4166667f}, 0, false, true, {255, 0, 0, 255}, kBlendAlphaPremultiplied},
+        {"turned", {30, 30}, {1, 1}, 30, false, false, {255, 255, 255, 255}, kBlendAlphaPremultiplied},
+    };
+    for (const StampCase& c : cases) {
+        RefPtr<Texture2D> tex(c.pictureless ? new Texture2D("bare.png", 40, 40) : roundBrush());
+        if (c.pictureless) tex->release();
+        RefPtr<Sprite> brush = Sprite::createWithTexture(tex.get());
+        brush->setScale(c.scale.x, c.scale.y);
+        brush->setRotation(c.rotation);
+        brush->setFlipX(c.flipX);
+        brush->setColor({c.tint.r, c.tint.g, c.tint.b});
+        brush->setOpacity(c.tint.a);
+        brush->setBlendFunc(c.blend);
+
+        RefPtr<RenderTexture> byVisit = RenderTexture::create(64, 60), byStamp = RenderTexture::create(64, 60);
+        for (RenderTexture* rt : {byVisit.get(), byStamp.get()}) rt->clear(0.2f, 0.4f, 0.6f, 0.8f);
+        byVisit->begin();
+        brush->setPosition(c.at);
+        brush->visit();
+        byVisit->end();
+        byStamp->begin();
+        brush->setPosition({0, 0});
+        byStamp->stamp(brush.get(), c.at);
+        byStamp->end();
+
+        EXPECT_EQ(brush->getPosition(), c.at) << c.name;
+        const auto& want = byVisit->renderer().premultipliedPixels();
+        const auto& got = byStamp->renderer().premultipliedPixels();
+        int differing = 0, painted = 0;
+        for (std::size_t i = 0; i < want.size(); i += 4) {
+            differing += !std::equal(&want[i], &want[i] + 4, &got[i]);
+            painted += want[i + 3] != 204 || want[i] != 41;
+        }
+        EXPECT_EQ(differing, 0) << c.name;
+        EXPECT_GT(painted, 10) << c.name << ": the brush left no mark";
+    }
+}
+
+TEST_F(RenderTextureTest, StampOutsideBeginEndIsReported) {
+    LogRecorder log;
+    RefPtr<Sprite> brush = Sprite::createWithTexture(solidTexture("brush.png", 4, 4, kRed));
+    RefPtr<RenderTexture> rt = RenderTexture::create(8, 8);
+    rt->stamp(brush.get(), {4, 4});
+    EXPECT_EQ(log.asserts.size(), 1u);
+    EXPECT_EQ(rt->readPixel(4, 4), kClear);
+}
+
 TEST_F(RenderTextureTest, SpriteShowsTheBufferFlippedUpright) {
     RefPtr<RenderTexture> rt = RenderTexture::create(4, 2);
     RefPtr<ColorLayer> bottomRow = ColorLayer::create(kRed, 4, 1);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FrameTestLevel.h"
+#include "LevelTable.h"
 
 using namespace engine;
 
@@ -137,6 +138,37 @@ TEST_F(BonusLabelTest, TheTextFollowsTheDeviceLanguage) {
         for (int i = 0; i < 3; ++i) EXPECT_EQ(a.label(i)->getString(), c.keepCreation) << c.language << " " << i;
         BonusLabel& b = enter(english)->bonusLabel();
         for (int i = 0; i < 3; ++i) EXPECT_EQ(b.label(i)->getString(), c.englishForOthers) << c.language << " " << i;
+    }
+}
+
+// The levels whose bonus stands at the top centre: all three labels and the
+// burst at (572, 652), the first label in Debussy, the labels stacked at
+// z + 1, z, z + 2 over the burst at z.
+TEST_F(BonusLabelTest, TopCentreLevelsStackTheirLabelsOverTheBurst) {
+    const struct {
+        int level, z;
+    } kLevels[] = {{4, 70}, {10, 25}, {12, 70}, {13, 25}, {14, 70}, {15, 25}, {17, 70}};
+    const Vec2 at = ref::pt(572, 652);
+    for (const auto& c : kLevels) {
+        director().replaceAllScenes(LevelTable::sceneForLevel(c.level));
+        step(1);
+        auto* level = screen<LevelFrame>();
+        ASSERT_NE(level, nullptr) << c.level;
+        BonusLabel& bonus = level->bonusLabel();
+        const int z[3] = {c.z + 1, c.z, c.z + 2};
+        for (int i = 0; i < 3; ++i) {
+            Label* label = bonus.label(i);
+            ASSERT_NE(label, nullptr) << c.level << " " << i;
+            EXPECT_EQ(label->getZOrder(), z[i]) << c.level << " " << i;
+            EXPECT_NEAR(label->getPositionX(), at.x, kNear) << c.level << " " << i;
+            EXPECT_NEAR(label->getPositionY(), at.y, kNear) << c.level << " " << i;
+        }
+        EXPECT_EQ(bonus.label(0)->getFontName(), "Debussy") << c.level;
+        ParticleSystem* burst = bonus.burst().system();
+        ASSERT_NE(burst, nullptr) << c.level;
+        EXPECT_EQ(burst->getZOrder(), c.z) << c.level;
+        EXPECT_NEAR(burst->getPositionX(), at.x, kNear) << c.level;
+        EXPECT_NEAR(burst->getPositionY(), at.y, kNear) << c.level;
     }
 }
 

@@ -58,6 +58,16 @@ TEST(CheeseBarMath, CountToPercent) {
 
 struct CheeseScreens : ScreensFixture {};
 
+// A limit belongs to the band above it; from the last limit on a full bar
+// rises no more.
+TEST(CheeseBarMath, BandStepsChangeAtEachLimit) {
+    constexpr BarBand<float> kBands[] = {{40, 0.4f}, {100, 0.2f}};
+    const struct {
+        float percent, step;
+    } kCases[] = {{0, 0.4f}, {39.9f, 0.4f}, {40, 0.2f}, {99.9f, 0.2f}, {100, 0}, {130, 0}};
+    for (const auto& c : kCases) EXPECT_FLOAT_EQ(barBandStep(kBands, c.percent), c.step) << c.percent;
+}
+
 TEST_F(CheeseScreens, ABarIsBuiltAsAnIndicatorOverItsBackground) {
     goHome();
     Layer* layer = screen<HomeScreen>();

@@ -9,11 +9,11 @@
 
 #include "Globals.h"
 #include "LevelScreen.h"
+#include "LevelTestSupport.h"
 #include "Lv_10.h"
 #include "ReferenceFrame.h"
 #include "engine/services/Language.h"
 #include "engine/services/Random.h"
-#include "support/GameFixture.h"
 
 using namespace engine;
 
@@ -31,23 +31,9 @@ constexpr Vec2 kDown{884, 150};
 constexpr Vec2 kEmptySpot{600, 500};
 const char* const kDriving = "new_driving.mp3";
 
-struct Level10Test : testing_support::GameFixture {
-    Lv_10* level = nullptr;
+struct Level10Test : level_test::LevelFixture<Lv_10, L10_Hint> {
+    Level10Test() : LevelFixture(10) {}
 
-    void SetUp() override {
-        GameFixture::SetUp();
-        boot();
-        seedRandom(10);
-    }
-    /// Enters the level; hint is L10_Hint at entry (1: no hint shows).
-    template <class L = Lv_10>
-    void enter(int hint = 1) {
-        L10_Hint = hint;
-        director().replaceAllScenes(L::scene());
-        step(1);
-        level = screen<Lv_10>();
-        ASSERT_NE(level, nullptr);
-    }
     void press(Vec2 button) { tapRef(button.x, button.y); }
     float carY() const { return level->car()->getPositionY(); }
     /// Takes every object but `keep` off the road, so nothing but what a
@@ -362,29 +348,17 @@ TEST_F(Level10Test, PausingLeavesTheLoopPlayingTheBackKeySilencesIt) {
 }
 
 TEST_F(Level10Test, HintAndBonusTextsFollowTheDeviceLanguage) {
-    struct TextCase {
-        const char* language;
-        const char* hint;
-        float size;
-        const char* bonus;
-    };
-    const TextCase kCases[] = {
+    expectTextsByLanguage({
         {"en", "Drive as far as you can!\nTap the buttons to change lanes.", 35, "+4 \n Seconds"},
         {"es", "Conducir tan lejos como puedas!\nToque los botones para cambiar de carril.", 25, "+4 \n segundos"},
         {"ru", "Привод, как далеко, как вы можете!\nНажмите на кнопки, чтобы перестроиться в другой ряд.", 20,
          "+4 \n секунды"},
         {"ja", "限りすることができますようにドライブ!\n車線を変更するボタンをタップします。", 25, "+4 \n 秒"},
         {"fr", "Drive as far as you can!\nTap the buttons to change lanes.", 35, "+4 \n Seconds"},
-    };
-    for (const TextCase& c : kCases) {
-        setLanguageOverride(c.language);
+    }, [this] {
         enter(0);
-        EXPECT_TRUE(level->hintOverlay().isShown());
-        EXPECT_EQ(level->hintOverlay().label()->getString(), c.hint) << c.language;
-        EXPECT_FLOAT_EQ(level->hintOverlay().label()->getFontSize(), c.size) << c.language;
-        EXPECT_EQ(level->bonusLabel().label(0)->getString(), c.bonus) << c.language;
-    }
-    clearLanguageOverride();
+        EXPECT_TRUE(level && level->hintOverlay().isShown()) << "the hint shows";
+    });
 }
 
 }  // namespace

@@ -10,13 +10,13 @@
 #include "Globals.h"
 #include "KIVNavigation.h"
 #include "LevelScreen.h"
+#include "LevelTestSupport.h"
 #include "Lv_11_Fight.h"
 #include "PauseScreen.h"
 #include "ReferenceFrame.h"
 #include "engine/services/GLView.h"
 #include "engine/services/Language.h"
 #include "engine/services/Transition.h"
-#include "support/GameFixture.h"
 
 using namespace engine;
 
@@ -26,25 +26,10 @@ constexpr float kNear = 0.05f;
 constexpr float kTapGap = 0.25f;  // each step and squash is over by the next tap
 constexpr int kLeft = 0, kRight = 1;
 
-struct Level11Test : testing_support::GameFixture {
-    Lv_11_Fight* level = nullptr;
-
-    void SetUp() override {
-        GameFixture::SetUp();
-        boot();
-    }
+struct Level11Test : level_test::LevelFixture<Lv_11_Fight, L11_Hint> {
     void TearDown() override {
-        clearLanguageOverride();
         ScalePixels = 100;
-        GameFixture::TearDown();
-    }
-    /// Enters level 11; hint is L11_Hint at entry (1: the hint does not show).
-    void enter(int hint = 1) {
-        L11_Hint = hint;
-        director().replaceAllScenes(Lv_11_Fight::scene());
-        step(1);
-        level = screen<Lv_11_Fight>();
-        ASSERT_NE(level, nullptr);
+        LevelFixture::TearDown();
     }
     LevelMouse* mouse(int side) const { return side == kLeft ? level->leftMouse() : level->rightMouse(); }
     Sprite* box(int side) const { return side == kLeft ? level->redBox() : level->blueBox(); }

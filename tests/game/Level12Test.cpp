@@ -9,13 +9,13 @@
 
 #include "Character.h"
 #include "Globals.h"
+#include "LevelTestSupport.h"
 #include "Lv_12_DoubleTap.h"
 #include "MouseColor.h"
 #include "PauseScreen.h"
 #include "engine/services/GLView.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
-#include "support/GameFixture.h"
 
 using namespace engine;
 
@@ -36,24 +36,12 @@ TEST(DoubleTapRules, StagesHoldTheirMiceAndTheBarRisesByBands) {
     for (const BandCase& c : kCases) EXPECT_DOUBLE_EQ(Lv_12_DoubleTap::barStepPerMouse(c.percent), c.step) << c.percent;
 }
 
-struct Level12Test : testing_support::GameFixture {
-    Lv_12_DoubleTap* level = nullptr;
+struct Level12Test : level_test::LevelFixture<Lv_12_DoubleTap, L12_Hint> {
+    Level12Test() : LevelFixture(12) {}
 
-    void SetUp() override {
-        GameFixture::SetUp();
-        boot();
-        seedRandom(12);
-    }
     void TearDown() override {
         setLogSink(nullptr);
-        GameFixture::TearDown();
-    }
-    void enter(int hint = 1) {
-        L12_Hint = hint;
-        director().replaceAllScenes(Lv_12_DoubleTap::scene());
-        step(1);
-        level = screen<Lv_12_DoubleTap>();
-        ASSERT_NE(level, nullptr);
+        LevelFixture::TearDown();
     }
     Character* mouse(int tag) const { return level->mouse(tag); }
     /// Where mouse `tag`'s body stands on screen (design points).

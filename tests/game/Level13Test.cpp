@@ -8,11 +8,11 @@
 
 #include "Globals.h"
 #include "LevelFrame.h"
+#include "LevelTestSupport.h"
 #include "Lv_13_catch_Candy.h"
 #include "ReferenceFrame.h"
 #include "engine/services/Language.h"
 #include "engine/services/Random.h"
-#include "support/GameFixture.h"
 
 using namespace engine;
 using Catch = Lv_13_catch_Candy;
@@ -23,22 +23,9 @@ constexpr Vec2 kLeftButton{130, 193};
 constexpr Vec2 kRightButton{900, 193};
 constexpr Vec2 kEmptySpot{512, 600};
 
-struct Level13Test : testing_support::GameFixture {
-    Catch* level = nullptr;
+struct Level13Test : level_test::LevelFixture<Catch, L13_Hint> {
+    Level13Test() : LevelFixture(13) {}
 
-    void SetUp() override {
-        GameFixture::SetUp();
-        boot();
-        seedRandom(13);
-    }
-    /// Enters the level; hint is L13_Hint at entry (1: no hint shows).
-    void enter(int hint = 1) {
-        L13_Hint = hint;
-        director().replaceAllScenes(Catch::scene());
-        step(1);
-        level = screen<Catch>();
-        ASSERT_NE(level, nullptr);
-    }
     void press(Vec2 button) { tapRef(button.x, button.y); }
     /// x of the paddle in reference units.
     float paddleX() const { return level->paddle()->getPositionX() / ref::sx(); }
@@ -253,13 +240,7 @@ TEST_F(Level13Test, TheEndSwitchesThePaddleOff) {
 }
 
 TEST_F(Level13Test, HintAndBonusTextsFollowTheDeviceLanguage) {
-    struct TextCase {
-        const char* language;
-        const char* hint;
-        float size;
-        const char* bonus;
-    };
-    const TextCase kCases[] = {
+    expectTextsByLanguage({
         {"en", "Eat as much candy as you can!\nTap the buttons to move the paddle!", 30, "+5 \n Seconds"},
         {"es", "Comer tanto dulces como puedas!\nToque los botones para mover la paleta!", 25, "+5 \n segundos"},
         {"ru", "Ешьте столько конфет, как вы можете!\nНажмите на кнопки для перемещения манипулятора!", 20,
@@ -267,15 +248,7 @@ TEST_F(Level13Test, HintAndBonusTextsFollowTheDeviceLanguage) {
         {"ja", "あなたはできるだけ多くのキャンディーを食べる!\nパドルを移動するためのボタンをタップします!", 20,
          "+5 \n 秒"},
         {"fr", "Eat as much candy as you can!\nTap the buttons to move the paddle!", 30, "+5 \n Seconds"},
-    };
-    for (const TextCase& c : kCases) {
-        setLanguageOverride(c.language);
-        enter(0);
-        EXPECT_EQ(level->hintOverlay().label()->getString(), c.hint) << c.language;
-        EXPECT_FLOAT_EQ(level->hintOverlay().label()->getFontSize(), c.size) << c.language;
-        EXPECT_EQ(level->bonusLabel().label(0)->getString(), c.bonus) << c.language;
-    }
-    clearLanguageOverride();
+    }, [this] { enter(0); });
 }
 
 }  // namespace

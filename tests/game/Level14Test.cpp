@@ -8,11 +8,11 @@
 #include "Character.h"
 #include "Globals.h"
 #include "LevelTable.h"
+#include "LevelTestSupport.h"
 #include "Lv_14_Bounce_the_Mouse.h"
 #include "ReferenceFrame.h"
 #include "engine/services/Language.h"
 #include "engine/services/Random.h"
-#include "support/GameFixture.h"
 
 using namespace engine;
 
@@ -27,26 +27,12 @@ TEST(BounceBar, TheBarRisesByBands) {
     for (const BandCase& c : kCases) EXPECT_EQ(Lv_14_Bounce_the_Mouse::barStep(c.percent), c.step) << c.percent;
 }
 
-struct Level14Test : testing_support::GameFixture {
-    Lv_14_Bounce_the_Mouse* level = nullptr;
+struct Level14Test : level_test::LevelFixture<Lv_14_Bounce_the_Mouse, L14_Hint> {
+    Level14Test() : LevelFixture(14) {}
 
-    void SetUp() override {
-        GameFixture::SetUp();
-        boot();
-        seedRandom(14);
-    }
     void TearDown() override {
-        clearLanguageOverride();
         ScalePixels = 100.f;
-        GameFixture::TearDown();
-    }
-    /// Enters level 14; hint is L14_Hint at entry (1: the hint does not show).
-    void enter(int hint = 1) {
-        L14_Hint = hint;
-        director().replaceAllScenes(Lv_14_Bounce_the_Mouse::scene());
-        step(1);
-        level = screen<Lv_14_Bounce_the_Mouse>();
-        ASSERT_NE(level, nullptr);
+        LevelFixture::TearDown();
     }
     b2Body* body() const { return level->bubbleBody(); }
     /// The bubble's centre in window points.
@@ -270,9 +256,7 @@ TEST_F(Level14Test, TheEndFreezesTheBubbleAndHelpHoldsTheWorld) {
 
 TEST_F(Level14Test, TheLevelTableEntersItAndReplayAndLeavingAreClean) {
     for (int round = 0; round < 3; ++round) {
-        director().replaceAllScenes(LevelTable::sceneForLevel(Lv_14_Bounce_the_Mouse::kLevel));
-        step(1);
-        level = screen<Lv_14_Bounce_the_Mouse>();
+        enterFromTheTable();
         ASSERT_NE(level, nullptr);
         EXPECT_NE(Ch, nullptr);
         tapPoint(centre());
@@ -286,26 +270,13 @@ TEST_F(Level14Test, TheLevelTableEntersItAndReplayAndLeavingAreClean) {
 }
 
 TEST_F(Level14Test, HintAndBonusTextsFollowTheDeviceLanguage) {
-    struct TextCase {
-        const char* language;
-        const char* hint;
-        float hintSize;
-        const char* bonus;
-    };
-    const TextCase kCases[] = {
+    expectTextsByLanguage({
         {"en", "Collect as many candies as you can!\nTap the bubble to jump!", 30, "+5 \n Seconds"},
         {"es", "Recoge todos los caramelos como puedas!\nToca la burbuja para saltar!", 25, "+5 \n segundos"},
         {"ru", "Собрать столько конфет, как вы можете!\nНажмите пузырь, чтобы перейти!", 25, "+5 \n секунды"},
         {"ja", "あなたはできるだけ多くのキャンディーを収集!\nジャンプしてバブルをタップ!", 25, "+5 \n 秒"},
         {"fr", "Collect as many candies as you can!\nTap the bubble to jump!", 30, "+5 \n Seconds"},
-    };
-    for (const TextCase& c : kCases) {
-        setLanguageOverride(c.language);
-        enter();
-        EXPECT_EQ(level->hintOverlay().label()->getString(), c.hint) << c.language;
-        EXPECT_FLOAT_EQ(level->hintOverlay().label()->getFontSize(), c.hintSize) << c.language;
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(level->bonusLabel().label(i)->getString(), c.bonus) << c.language;
-    }
+    });
 }
 
 }  // namespace

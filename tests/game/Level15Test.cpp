@@ -13,11 +13,11 @@
 #include "FlappyWalls.h"
 #include "Globals.h"
 #include "LevelTable.h"
+#include "LevelTestSupport.h"
 #include "ReferenceFrame.h"
 #include "engine/services/Language.h"
 #include "engine/services/Random.h"
 #include "engine/services/Settings.h"
-#include "support/GameFixture.h"
 
 using namespace engine;
 
@@ -88,26 +88,9 @@ TEST(FlappyWalls, WallsAlternateAndEveryPieceLiesInItsBand) {
 
 // --- the level in play -------------------------------------------------------------------
 
-struct Level15Test : testing_support::GameFixture {
-    FlappyFruit* level = nullptr;
+struct Level15Test : level_test::LevelFixture<FlappyFruit, L15_Hint> {
+    Level15Test() : LevelFixture(15) {}
 
-    void SetUp() override {
-        GameFixture::SetUp();
-        boot();
-        seedRandom(15);
-    }
-    void TearDown() override {
-        clearLanguageOverride();
-        GameFixture::TearDown();
-    }
-    /// Enters level 15; hint is L15_Hint at entry (1: the hint does not show).
-    void enter(int hint = 1) {
-        L15_Hint = hint;
-        director().replaceAllScenes(FlappyFruit::scene());
-        step(1);
-        level = screen<FlappyFruit>();
-        ASSERT_NE(level, nullptr);
-    }
     /// Positions in reference units of the level's world.
     static float rx(float points) { return points / ref::sx(); }
     static float ry(float points) { return points / ref::sy(); }
@@ -463,35 +446,19 @@ TEST_F(Level15Test, AFiveMinuteFlightWithClocksKeepsTheWorldBounded) {
 }
 
 TEST_F(Level15Test, TheLevelTableOpensTheFlight) {
-    Scene* scene = LevelTable::sceneForLevel(FlappyFruit::kLevel);
-    ASSERT_NE(scene, nullptr);
-    director().replaceAllScenes(scene);
-    step(1);
-    EXPECT_NE(screen<FlappyFruit>(), nullptr);
-    EXPECT_EQ(ch1, dynamic_cast<Character*>(screen<FlappyFruit>()->ship()->getChildByTag(1)));
+    enterFromTheTable();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(ch1, dynamic_cast<Character*>(level->ship()->getChildByTag(1)));
 }
 
 TEST_F(Level15Test, HintAndBonusTextsFollowTheDeviceLanguage) {
-    struct TextCase {
-        const char* language;
-        const char* hint;
-        float hintSize;
-        const char* bonus;
-    };
-    const TextCase kCases[] = {
+    expectTextsByLanguage({
         {"en", "Collect the Cheese!\nTap to fly higher!", 50, "+6 \n Seconds"},
         {"es", "Recoger el queso!\nToque para volar más alto!", 35, "+6 \n segundos"},
         {"ru", "Собрать сыр!\nНажмите, чтобы летать выше!", 35, "+6 \n секунды"},
         {"ja", "チーズを収集!\n高く飛ぶためにタップ!", 35, "+6 \n 秒"},
         {"fr", "Collect the Cheese!\nTap to fly higher!", 50, "+6 \n Seconds"},
-    };
-    for (const TextCase& c : kCases) {
-        setLanguageOverride(c.language);
-        enter();
-        EXPECT_EQ(level->hintOverlay().label()->getString(), c.hint) << c.language;
-        EXPECT_FLOAT_EQ(level->hintOverlay().label()->getFontSize(), c.hintSize) << c.language;
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(level->bonusLabel().label(i)->getString(), c.bonus) << c.language;
-    }
+    });
 }
 
 }  // namespace

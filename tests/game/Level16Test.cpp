@@ -7,9 +7,9 @@
 
 #include "Globals.h"
 #include "LevelScreen.h"
+#include "LevelTestSupport.h"
 #include "Lv_16_Fly_the_Mouse.h"
 #include "ReferenceFrame.h"
-#include "support/GameFixture.h"
 
 using namespace engine;
 using Race = Lv_16_Fly_the_Mouse;
@@ -20,21 +20,7 @@ constexpr auto kLeft = Race::kLeft;
 constexpr auto kRight = Race::kRight;
 const Vec2 kPumps[2] = {{88, 170}, {931, 170}};
 
-struct Level16Test : testing_support::GameFixture {
-    Race* level = nullptr;
-
-    void SetUp() override {
-        GameFixture::SetUp();
-        boot();
-    }
-    /// Enters level 16; hint is L16_Hint at entry (1: the hint does not show).
-    void enter(int hint = 1) {
-        L16_Hint = hint;
-        director().replaceAllScenes(Race::scene());
-        step(1);
-        level = screen<Race>();
-        ASSERT_NE(level, nullptr);
-    }
+struct Level16Test : level_test::LevelFixture<Race, L16_Hint> {
     void tapPump(Race::Side side) { tapRef(kPumps[side].x, kPumps[side].y, side); }
     /// Taps a pump `times` times, `gap` seconds apart; the number of taps
     /// it took to release (0 when none did).

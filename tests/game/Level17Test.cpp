@@ -12,11 +12,11 @@
 
 #include "Character.h"
 #include "Globals.h"
+#include "LevelTestSupport.h"
 #include "Lv_17_Place_the_Mouse.h"
 #include "MouseColor.h"
 #include "ReferenceFrame.h"
 #include "engine/services/Language.h"
-#include "support/GameFixture.h"
 
 using namespace engine;
 using Level = Lv_17_Place_the_Mouse;
@@ -70,24 +70,7 @@ TEST(PlacePatterns, TheBarRisesByBandsOfTheMiceSolved) {
 
 constexpr Vec2 kEmptySpot{900, 120};
 
-struct Level17Test : testing_support::GameFixture {
-    Level* level = nullptr;
-
-    void SetUp() override {
-        GameFixture::SetUp();
-        boot();
-    }
-    void TearDown() override {
-        clearLanguageOverride();
-        GameFixture::TearDown();
-    }
-    void enter(int hint = 1) {
-        L17_Hint = hint;
-        director().replaceAllScenes(Level::scene());
-        step(1);
-        level = screen<Level>();
-        ASSERT_NE(level, nullptr);
-    }
+struct Level17Test : level_test::LevelFixture<Level, L17_Hint> {
     Character* mouse(int tag) const { return dynamic_cast<Character*>(level->getChildByTag(tag)); }
     /// Tags of the pattern on screen.
     int firstTag() const { return level->tagCounter() - level->miceCount(); }
@@ -276,28 +259,15 @@ TEST_F(Level17Test, TheClockStartsOnTheFirstTouchAnywhere) {
 }
 
 TEST_F(Level17Test, HintAndBonusTextsFollowTheDeviceLanguage) {
-    struct TextCase {
-        const char* language;
-        const char* hint;
-        float hintSize;
-        const char* bonus;
-    };
     const char* const english = "Match the same colored mouse and balls!\nTap mouse to jump between balls!";
-    const TextCase kCases[] = {
+    expectTextsByLanguage({
         {"en", english, 28, "+1 \n Second"},
         {"es", "Coincidir con el mismo ratón de color y bolas!\nToque ratón para saltar entre las bolas!", 23,
          "+1 \n segundo"},
         {"ru", "Подходим же цветной мышь и шары!\nНажмите мышкой, чтобы перейти между шариками!", 20, "+1 \n секунды"},
         {"ja", "同じ色のマウスとボールをマッチ!\nボール間を移動するためにマウスをタップ!", 20, "+1 \n 秒"},
         {"it", english, 28, "+1 \n Seconds"},
-    };
-    for (const TextCase& c : kCases) {
-        setLanguageOverride(c.language);
-        enter();
-        EXPECT_EQ(level->hintOverlay().label()->getString(), c.hint) << c.language;
-        EXPECT_FLOAT_EQ(level->hintOverlay().label()->getFontSize(), c.hintSize) << c.language;
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(level->bonusLabel().label(i)->getString(), c.bonus) << c.language;
-    }
+    });
 }
 
 }  // namespace

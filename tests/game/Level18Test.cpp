@@ -11,10 +11,10 @@
 #include "Globals.h"
 #include "GlowHockey.h"
 #include "LevelScreen.h"
+#include "LevelTestSupport.h"
 #include "PauseScreen.h"
 #include "ReferenceFrame.h"
 #include "engine/services/Director.h"
-#include "support/GameFixture.h"
 
 using namespace engine;
 
@@ -24,21 +24,7 @@ constexpr auto kRed = GlowHockey::kRed;
 constexpr auto kBlue = GlowHockey::kBlue;
 constexpr float kNear = 0.5f;  // reference units
 
-struct Level18Test : testing_support::GameFixture {
-    GlowHockey* level = nullptr;
-
-    void SetUp() override {
-        GameFixture::SetUp();
-        boot();
-    }
-    /// Enters level 18; hint is L18_Hint at entry (1: the hint does not show).
-    void enter(int hint = 1) {
-        L18_Hint = hint;
-        director().replaceAllScenes(GlowHockey::scene());
-        step(1);
-        level = screen<GlowHockey>();
-        ASSERT_NE(level, nullptr);
-    }
+struct Level18Test : level_test::LevelFixture<GlowHockey, L18_Hint> {
     static Vec2 toRef(Vec2 points) { return {points.x / ref::sx(), points.y / ref::sy()}; }
     static Vec2 bodyRef(const b2Body* body) { return toRef(physics::toPoints(body->GetPosition())); }
     Vec2 mallet(GlowHockey::Side side) const { return bodyRef(level->malletBody(side)); }

@@ -7,10 +7,10 @@
 
 #include "Character.h"
 #include "Globals.h"
+#include "LevelTestSupport.h"
 #include "Lv_1_Pop_the_Mouse.h"
 #include "MousePatterns.h"
 #include "engine/services/Random.h"
-#include "support/GameFixture.h"
 
 using namespace engine;
 
@@ -119,22 +119,9 @@ TEST(PopPatterns, TheTagDecidesTheDress) {
 constexpr Vec2 kEmptySpot{900, 150};
 constexpr Vec2 kHelpButton{857, 635};
 
-struct Level1Test : testing_support::GameFixture {
-    Lv_1_Pop_the_Mouse* level = nullptr;
+struct Level1Test : level_test::LevelFixture<Lv_1_Pop_the_Mouse, L1_Hint> {
+    Level1Test() : LevelFixture(11) {}
 
-    void SetUp() override {
-        GameFixture::SetUp();
-        boot();
-        seedRandom(11);
-    }
-    /// Enters level 1; hint is L1_Hint at entry (1: the hint does not show).
-    void enter(int hint = 1) {
-        L1_Hint = hint;
-        director().replaceAllScenes(Lv_1_Pop_the_Mouse::scene());
-        step(1);
-        level = screen<Lv_1_Pop_the_Mouse>();
-        ASSERT_NE(level, nullptr);
-    }
     Character* mouse(int tag) const { return dynamic_cast<Character*>(level->getChildByTag(tag)); }
     /// Taps the place of mouse i of pattern k (reference points of its grid).
     void tapPlace(int k, int i) {

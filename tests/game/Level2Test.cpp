@@ -12,11 +12,11 @@
 #include "CompleteScreen.h"
 #include "FrogFun.h"
 #include "Globals.h"
+#include "LevelTestSupport.h"
 #include "ReferenceFrame.h"
 #include "engine/services/Language.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
-#include "support/GameFixture.h"
 
 using namespace engine;
 
@@ -48,25 +48,9 @@ constexpr Vec2 kHelpButton{857, 635};
 // A batch draw: batch size, then one draw per stand; 8 puts a clock on it.
 constexpr uint32_t kNoClock = 0, kClock = 8;
 
-struct Level2Test : testing_support::GameFixture {
-    FrogFun* level = nullptr;
+struct Level2Test : level_test::LevelFixture<FrogFun, L2_Hint> {
+    Level2Test() : LevelFixture(21) {}
 
-    void SetUp() override {
-        GameFixture::SetUp();
-        boot();
-        seedRandom(21);
-    }
-    void TearDown() override {
-        clearLanguageOverride();
-        GameFixture::TearDown();
-    }
-    void enter(int hint = 1) {
-        L2_Hint = hint;
-        director().replaceAllScenes(FrogFun::scene());
-        step(1);
-        level = screen<FrogFun>();
-        ASSERT_NE(level, nullptr);
-    }
     /// True when a stand stands d units ahead of the mouse's column.
     bool standAhead(float d) const {
         for (int tag = level->firstStandTag() + 1; tag < level->nextStandTag(); ++tag)
@@ -318,8 +302,8 @@ TEST_F(Level2Test, TheClockStartsOnTheFirstTouchAnywhere) {
 
 TEST_F(Level2Test, TheEndHandsTheScoreOverLogsTheStoredBestAndSwitchesTheButtonsOff) {
     storeInteger(bestScoreKey(2), 1);
-    std::vector<std::string> lines;
-    setLogSink([&](const std::string& line, bool) { lines.push_back(line); }, true);
+    level_test::LogLines logged;
+    logged.listen();
     Current_Level_Score = 7;
     enter();
     landOnce();
@@ -327,13 +311,13 @@ TEST_F(Level2Test, TheEndHandsTheScoreOverLogsTheStoredBestAndSwitchesTheButtons
     const int score = level->score();
     ASSERT_GE(score, 3);
     advance(23.f);
-    setLogSink(nullptr);
+    logged.stop();
     ASSERT_TRUE(level->hasEnded());
     EXPECT_TRUE(level->gameOver());
     EXPECT_EQ(Current_Level_Score, score);
     EXPECT_EQ(Current_Level_BestScore, score);
     EXPECT_EQ(storedInteger(bestScoreKey(2)), score);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "1"), lines.end()) << "the stored best, \"%d\"";
+    EXPECT_GE(logged.count("1"), 1) << "the stored best, \"%d\"";
     EXPECT_FALSE(level->singleJumpMenu()->isTouchEnabled());
     EXPECT_FALSE(level->doubleJumpMenu()->isTouchEnabled());
     EXPECT_FALSE(level->topPanel().pauseMenu()->isTouchEnabled());
@@ -356,13 +340,7 @@ TEST_F(Level2Test, TheEndHandsTheScoreOverLogsTheStoredBestAndSwitchesTheButtons
 }
 
 TEST_F(Level2Test, HintAndBonusTextsFollowTheDeviceLanguage) {
-    struct TextCase {
-        const char* language;
-        const char* hint;
-        float hintSize;
-        const char* bonus;
-    };
-    const TextCase kCases[] = {
+    expectTextsByLanguage({
         {"en", "Jump as far as you can!\nuse single and double jump\nbuttons to hop.", 40, "+3 \n Seconds"},
         {"es", "Saltar tan lejos como puedas\nutilizar única y doble salto\nbotones de salto.", 35, "+3 \n segundos"},
         {"ru", "Перейти насколько вы можете!\nиспользовать единую и двойной прыжок\nКнопки прыгать.", 25,
@@ -370,14 +348,7 @@ TEST_F(Level2Test, HintAndBonusTextsFollowTheDeviceLanguage) {
         {"ja", "限りすることができますようにジャンプ!\nシングルとダブルジャンプを使用する\nボタンがホップする。", 25,
          "+3 \n 秒"},
         {"de", "Jump as far as you can!\nuse single and double jump\nbuttons to hop.", 40, "+3 \n Seconds"},
-    };
-    for (const TextCase& c : kCases) {
-        setLanguageOverride(c.language);
-        enter();
-        EXPECT_EQ(level->hintOverlay().label()->getString(), c.hint) << c.language;
-        EXPECT_FLOAT_EQ(level->hintOverlay().label()->getFontSize(), c.hintSize) << c.language;
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(level->bonusLabel().label(i)->getString(), c.bonus) << c.language;
-    }
+    });
 }
 
 }  // namespace

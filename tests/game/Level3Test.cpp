@@ -8,12 +8,12 @@
 
 #include "Character.h"
 #include "Globals.h"
+#include "LevelTestSupport.h"
 #include "Lv_3_Paint_the_Mouse.h"
 #include "MouseColor.h"
 #include "MousePatterns.h"
 #include "engine/services/Language.h"
 #include "engine/services/Random.h"
-#include "support/GameFixture.h"
 
 using namespace engine;
 
@@ -68,26 +68,9 @@ TEST(PaintPatterns, TheBarRisesByBands) {
 
 constexpr Vec2 kEmptySpot{900, 150};
 
-struct Level3Test : testing_support::GameFixture {
-    Lv_3_Paint_the_Mouse* level = nullptr;
+struct Level3Test : level_test::LevelFixture<Lv_3_Paint_the_Mouse, L3_Hint> {
+    Level3Test() : LevelFixture(17) {}
 
-    void SetUp() override {
-        GameFixture::SetUp();
-        boot();
-        seedRandom(17);
-    }
-    void TearDown() override {
-        clearLanguageOverride();
-        GameFixture::TearDown();
-    }
-    /// Enters level 3; hint is L3_Hint at entry (1: the hint does not show).
-    void enter(int hint = 1) {
-        L3_Hint = hint;
-        director().replaceAllScenes(Lv_3_Paint_the_Mouse::scene());
-        step(1);
-        level = screen<Lv_3_Paint_the_Mouse>();
-        ASSERT_NE(level, nullptr);
-    }
     Character* mouse(int tag) const { return dynamic_cast<Character*>(level->getChildByTag(tag)); }
     /// Mouse i of the pattern on screen.
     Character* mouseAt(int i) const { return mouse(level->firstTag() + i); }
@@ -250,26 +233,13 @@ TEST_F(Level3Test, TheClockStartsOnTheFirstTouchOrTheFirstCheck) {
 }
 
 TEST_F(Level3Test, HintAndBonusTextsFollowTheDeviceLanguage) {
-    struct TextCase {
-        const char* language;
-        const char* hint;
-        float hintSize;
-        const char* bonus;
-    };
-    const TextCase kCases[] = {
+    expectTextsByLanguage({
         {"en", "Paint the mouse with \nthe same color!", 50, "+1 \n Second"},
         {"es", "Pintar el ratón con\nel mismo color!", 40, "+1 \n segundo"},
         {"ru", "Краска мышь с\nтот же цвет!", 40, "+1 \n секунды"},
         {"ja", "マウスペイント\n同じ色!", 40, "+1 \n 秒"},
         {"fr", "Paint the mouse with \nthe same color!", 50, "+1 \n Second"},
-    };
-    for (const TextCase& c : kCases) {
-        setLanguageOverride(c.language);
-        enter();
-        EXPECT_EQ(level->hintOverlay().label()->getString(), c.hint) << c.language;
-        EXPECT_FLOAT_EQ(level->hintOverlay().label()->getFontSize(), c.hintSize) << c.language;
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(level->bonusLabel().label(i)->getString(), c.bonus) << c.language;
-    }
+    });
 }
 
 }  // namespace

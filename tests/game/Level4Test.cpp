@@ -7,11 +7,11 @@
 
 #include "CompleteScreen.h"
 #include "Globals.h"
+#include "LevelTestSupport.h"
 #include "Lv_4_Rocket.h"
 #include "PauseScreen.h"
 #include "ReferenceFrame.h"
 #include "engine/services/Random.h"
-#include "support/GameFixture.h"
 
 using namespace engine;
 
@@ -51,21 +51,9 @@ TEST(RocketRules, BubblesHangInScreenHighGroupsWithElevenTimeBubbles) {
 
 // --- the level in play ------------------------------------------------------------------------
 
-struct Level4Test : testing_support::GameFixture {
-    Lv_4_Rocket* level = nullptr;
+struct Level4Test : level_test::LevelFixture<Lv_4_Rocket, L4_Hint> {
+    Level4Test() : LevelFixture(4) {}
 
-    void SetUp() override {
-        GameFixture::SetUp();
-        boot();
-        seedRandom(4);
-    }
-    void enter(int hint = 1) {
-        L4_Hint = hint;
-        director().replaceAllScenes(Lv_4_Rocket::scene());
-        step(1);
-        level = screen<Lv_4_Rocket>();
-        ASSERT_NE(level, nullptr);
-    }
     void right() { tapRef(kRightButton.x, kRightButton.y); }
     void left() { tapRef(kLeftButton.x, kLeftButton.y); }
     float rocketX() const { return level->rocket()->getPositionX() / kSx; }

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "Globals.h"
+#include "LevelTestSupport.h"
 #include "Lv_5_Launch_the_Mouse.h"
 #include "ReferenceFrame.h"
 #include "engine/services/Language.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
 #include "engine/services/Settings.h"
-#include "support/GameFixture.h"
 
 using namespace engine;
 using L5 = Lv_5_Launch_the_Mouse;
@@ -41,34 +41,14 @@ TEST(LaunchTables, TheBarRisesByBandsAndNotOnceFull) {
 constexpr Vec2 kEmptySpot{900, 120};  // no spot, no button, off the mouse
 constexpr Vec2 kHelpButton{857, 635};
 
-struct Level5Test : testing_support::GameFixture {
-    L5* level = nullptr;
-    std::vector<std::string> asserts;
+struct Level5Test : level_test::LoggedLevelFixture<L5, L5_Hint> {
+    Level5Test() : LoggedLevelFixture(55) {}
 
-    void SetUp() override {
-        GameFixture::SetUp();
-        boot();
-        seedRandom(55);
-        setLogSink(
-            [this](const std::string& line, bool isAssert) {
-                if (isAssert) asserts.push_back(line);
-            },
-            true);
-    }
-    void TearDown() override {
-        setLogSink(nullptr);
-        clearLanguageOverride();
-        GameFixture::TearDown();
-    }
     /// Enters level 5 and lets the first deal grow in; hint is L5_Hint at
     /// entry (1: the hint does not show).
     void enter(int hint = 1) {
-        L5_Hint = hint;
-        director().replaceAllScenes(L5::scene());
-        step(1);
-        level = screen<L5>();
-        ASSERT_NE(level, nullptr);
-        advance(0.5f);
+        LoggedLevelFixture::enter(hint);
+        if (level) advance(0.5f);
     }
     Sprite* asteroid(int i) const { return level->asteroid(i); }
     /// A point of asteroid i's box that no lower asteroid's box holds, in
@@ -312,7 +292,7 @@ TEST_F(Level5Test, TwentyTwoStagesInARowDealTenAsteroidsFromStageFourteenOn) {
     EXPECT_EQ(level->dealt(), 10);
     EXPECT_FLOAT_EQ(level->cheeseBar().percentage(), 100.f);
     EXPECT_LT(Current_Level_Score, taps) << "the full bar took no more score";
-    EXPECT_TRUE(asserts.empty()) << asserts.front();
+    EXPECT_TRUE(logged.asserts.empty()) << logged.asserts.front();
 }
 
 TEST_F(Level5Test, AfterTheEndAsteroidsTakeNoTapsAndTheBestScoreIsStored) {
@@ -337,13 +317,7 @@ TEST_F(Level5Test, AfterTheEndAsteroidsTakeNoTapsAndTheBestScoreIsStored) {
 }
 
 TEST_F(Level5Test, HintAndBonusTextsFollowTheDeviceLanguage) {
-    struct TextCase {
-        const char* language;
-        const char* hint;
-        float size;
-        const char* bonus;
-    };
-    const TextCase kCases[] = {
+    expectTextsByLanguage({
         {"en", "Collect as many asteroids as you can!\nTap them in order\nfrom smallest to biggest.", 30,
          "+3 \n Seconds"},
         {"es", "Recoge todos los asteroides como puedas!\nToque en ellos para\nde menor a mayor.", 25,
@@ -353,14 +327,7 @@ TEST_F(Level5Test, HintAndBonusTextsFollowTheDeviceLanguage) {
         {"ja", "あなたはできるだけ多くの小惑星を収集!\n順にタップします\n小さいものから最も大きいの。", 25, "+3 \n 秒"},
         {"de", "Collect as many asteroids as you can!\nTap them in order\nfrom smallest to biggest.", 30,
          "+3 \n Seconds"},
-    };
-    for (const TextCase& c : kCases) {
-        setLanguageOverride(c.language);
-        enter();
-        EXPECT_EQ(level->hintOverlay().label()->getString(), c.hint) << c.language;
-        EXPECT_FLOAT_EQ(level->hintOverlay().label()->getFontSize(), c.size) << c.language;
-        EXPECT_EQ(level->bonusLabel().label(0)->getString(), c.bonus) << c.language;
-    }
+    }, [this] { enter(); });
 }
 
 }  // namespace

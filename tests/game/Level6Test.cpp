@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "Globals.h"
+#include "LevelTestSupport.h"
 #include "Lv_6_Candy.h"
 #include "ReferenceFrame.h"
 #include "engine/services/Language.h"
 #include "engine/services/Random.h"
-#include "support/GameFixture.h"
 
 using namespace engine;
 
@@ -25,25 +25,9 @@ constexpr float kButtonTapY = 215;
 const CandyColour kColours[] = {CandyColour::Red, CandyColour::Purple, CandyColour::Green, CandyColour::Blue,
                                 CandyColour::Orange};
 
-struct Level6Test : testing_support::GameFixture {
-    Lv_6_Candy* level = nullptr;
+struct Level6Test : level_test::LevelFixture<Lv_6_Candy, L6_Hint> {
+    Level6Test() : LevelFixture(66) {}
 
-    void SetUp() override {
-        GameFixture::SetUp();
-        boot();
-        seedRandom(66);
-    }
-    void TearDown() override {
-        clearLanguageOverride();
-        GameFixture::TearDown();
-    }
-    void enter(int hint = 1) {
-        L6_Hint = hint;
-        director().replaceAllScenes(Lv_6_Candy::scene());
-        step(1);
-        level = screen<Lv_6_Candy>();
-        ASSERT_NE(level, nullptr);
-    }
     static CandyColour colourOf(const Sprite* candy) { return CandyColour(candy->getTag() / 10000 - 1); }
     CandyColour frontColour() const { return colourOf(level->belt().front()); }
     CandyColour otherThan(CandyColour c) const { return c == CandyColour::Red ? CandyColour::Blue : CandyColour::Red; }
@@ -239,19 +223,13 @@ TEST_F(Level6Test, AtTheEndColourAndPauseMenusStayOffUnderThePanel) {
 }
 
 TEST_F(Level6Test, HintAndBonusTextsFollowTheDeviceLanguage) {
-    struct TextCase {
-        const char* language;
-        float size;
-        const char* bonus;
-    };
-    const TextCase kCases[] = {{"en", 30, "+3 \n Seconds"}, {"es", 27, "+3 \n segundos"}, {"ru", 20, "+3 \n секунды"},
-                               {"ja", 25, "+3 \n 秒"},       {"it", 30, "+3 \n Seconds"}};
-    for (const TextCase& c : kCases) {
-        setLanguageOverride(c.language);
-        enter();
-        EXPECT_FLOAT_EQ(level->hintOverlay().label()->getFontSize(), c.size) << c.language;
-        EXPECT_EQ(level->bonusLabel().label(0)->getString(), c.bonus) << c.language;
-    }
+    expectTextsByLanguage({
+        {"en", nullptr, 30, "+3 \n Seconds"},
+        {"es", nullptr, 27, "+3 \n segundos"},
+        {"ru", nullptr, 20, "+3 \n секунды"},
+        {"ja", nullptr, 25, "+3 \n 秒"},
+        {"it", nullptr, 30, "+3 \n Seconds"},
+    });
 }
 
 }  // namespace

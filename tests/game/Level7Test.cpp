@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "Globals.h"
+#include "LevelTestSupport.h"
 #include "Lv_7_Build_with_Mouse.h"
 #include "ReferenceFrame.h"
 #include "engine/services/Language.h"
 #include "engine/services/Random.h"
-#include "support/GameFixture.h"
 
 using namespace engine;
 using L7 = Lv_7_Build_with_Mouse;
@@ -48,25 +48,9 @@ TEST(BuildLanding, FloorsStartCentredUnderTheHangerAtEitherEdge) {
 
 // --- the level in play ----------------------------------------------------------------
 
-struct Level7Test : testing_support::GameFixture {
-    L7* level = nullptr;
+struct Level7Test : level_test::LevelFixture<L7, L7_Hint> {
+    Level7Test() : LevelFixture(7) {}
 
-    void SetUp() override {
-        GameFixture::SetUp();
-        boot();
-        seedRandom(7);
-    }
-    void TearDown() override {
-        clearLanguageOverride();
-        GameFixture::TearDown();
-    }
-    void enter(int hint = 1) {
-        L7_Hint = hint;
-        director().replaceAllScenes(L7::scene());
-        step(1);
-        level = screen<L7>();
-        ASSERT_NE(level, nullptr);
-    }
     static Vec2 refOf(const Node* n) { return {n->getPositionX() * 1024.f / 480.f, n->getPositionY() * 768.f / 320.f}; }
     std::vector<Node*> floorBlocks() const {
         std::vector<Node*> out;
@@ -320,13 +304,7 @@ TEST_F(Level7Test, TheEndStopsEveryPendingStepAndTouch) {
 }
 
 TEST_F(Level7Test, HintTextsKeepTheirOwnSpellingByLanguage) {
-    struct TextCase {
-        const char* language;
-        const char* hint;
-        float size;
-        const char* bonus;
-    };
-    const TextCase kCases[] = {
+    expectTextsByLanguage({
         {"en", "Build the biggest mouse kyscraper!\nTap the screen to add a floor.", 30, "+1 \n Second"},
         {"es", "Construye el mayor rascacielos del ratón!\noque la pantalla para agregar un piso.", 26,
          "+1 \n segundo"},
@@ -334,14 +312,7 @@ TEST_F(Level7Test, HintTextsKeepTheirOwnSpellingByLanguage) {
          "+1 \n секунды"},
         {"ja", "最大のマウスの超高層ビルを構築する !\n床を追加するには、画面をタップします。", 25, "+1 \n 秒"},
         {"fr", "Build the biggest mouse skyscraper!\nTap the screen to add a floor.", 30, "+1 \n Second"},
-    };
-    for (const TextCase& c : kCases) {
-        setLanguageOverride(c.language);
-        enter();
-        EXPECT_EQ(level->hintOverlay().label()->getString(), c.hint) << c.language;
-        EXPECT_FLOAT_EQ(level->hintOverlay().label()->getFontSize(), c.size) << c.language;
-        EXPECT_EQ(level->bonusLabel().label(0)->getString(), c.bonus) << c.language;
-    }
+    });
 }
 
 }  // namespace

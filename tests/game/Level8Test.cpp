@@ -8,10 +8,10 @@
 
 #include "BannerRoom.h"
 #include "Globals.h"
+#include "LevelTestSupport.h"
 #include "Lv_8_Treat_the_Mouse.h"
 #include "ReferenceFrame.h"
 #include "engine/services/Random.h"
-#include "support/GameFixture.h"
 
 using namespace engine;
 using L8 = Lv_8_Treat_the_Mouse;
@@ -48,25 +48,13 @@ TEST(TreatLogs, TheBarRisesByBandsUntilFull) {
     for (auto [p, rise] : kBands) EXPECT_FLOAT_EQ(L8::barRise(p), rise) << p;
 }
 
-struct Level8Test : testing_support::GameFixture {
-    L8* level = nullptr;
+struct Level8Test : level_test::LevelFixture<L8, L8_Hint> {
+    Level8Test() : LevelFixture(8) {}
 
-    void SetUp() override {
-        GameFixture::SetUp();
-        boot();
-        seedRandom(8);
-    }
     void TearDown() override {
         ScalePixels = 100.f;
         IsScaleWithAnimation = false;
-        GameFixture::TearDown();
-    }
-    void enter(int hint = 1) {
-        L8_Hint = hint;
-        director().replaceAllScenes(L8::scene());
-        step(1);
-        level = screen<L8>();
-        ASSERT_NE(level, nullptr);
+        LevelFixture::TearDown();
     }
     static Vec2 refOf(const Node* n) { return {n->getPositionX() * 1024.f / 480.f, n->getPositionY() * 768.f / 320.f}; }
     /// Taps the middle of log i's hit area (50 units below its centre).

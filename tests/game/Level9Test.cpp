@@ -9,38 +9,24 @@
 #include <vector>
 
 #include "Globals.h"
+#include "LevelTestSupport.h"
 #include "Lv_9_Leap_the_Mouse.h"
 #include "ReferenceFrame.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
-#include "support/GameFixture.h"
 
 using namespace engine;
 using L9 = Lv_9_Leap_the_Mouse;
 
 namespace {
 
-struct Level9Test : testing_support::GameFixture {
-    L9* level = nullptr;
-    std::vector<std::string> lines;
+struct Level9Test : level_test::LoggedLevelFixture<L9, L9_Hint> {
+    Level9Test() : LoggedLevelFixture(9) {}
 
-    void SetUp() override {
-        GameFixture::SetUp();
-        boot();
-        seedRandom(9);
-        setLogSink([this](const std::string& line, bool) { lines.push_back(line); }, true);
-    }
-    void TearDown() override {
-        setLogSink(nullptr);
-        GameFixture::TearDown();
-    }
+    /// Enters the level with the log emptied.
     void enter(int hint = 1) {
-        L9_Hint = hint;
-        director().replaceAllScenes(L9::scene());
-        step(1);
-        level = screen<L9>();
-        ASSERT_NE(level, nullptr);
-        lines.clear();
+        LoggedLevelFixture::enter(hint);
+        logged.lines.clear();
     }
     static Vec2 refOf(const Node* n) { return {n->getPositionX() * 1024.f / 480.f, n->getPositionY() * 768.f / 320.f}; }
     void pressLeft() { tapRef(140, 170); }
@@ -51,7 +37,7 @@ struct Level9Test : testing_support::GameFixture {
         advance(0.12f);
     }
     bool buttonsOn() const { return level->leftMenu()->isTouchEnabled() && level->rightMenu()->isTouchEnabled(); }
-    int count(const std::string& line) const { return int(std::count(lines.begin(), lines.end(), line)); }
+    int count(const std::string& line) const { return logged.count(line); }
     std::vector<Vec2> standPlaces() const {
         std::vector<Vec2> out;
         for (auto& s : level->soundStands()) out.push_back(s->getPosition());
@@ -113,7 +99,7 @@ TEST_F(Level9Test, APressAtTheTowersEdgeDoesNothing) {
         ASSERT_TRUE(buttonsOn());
         const int score = Current_Level_Score;
         const std::vector<Vec2> before = standPlaces();
-        lines.clear();
+        logged.lines.clear();
         audio().clearEvents();
         leap(c.left);
         EXPECT_EQ(level->column(), c.edge);

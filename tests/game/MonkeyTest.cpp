@@ -10,6 +10,7 @@
 #include "Globals.h"
 #include "LevelFrame.h"
 #include "LevelTable.h"
+#include "LevelTestSupport.h"
 #include "engine/core/MenuItem.h"
 #include "engine/services/Director.h"
 #include "engine/services/Log.h"
@@ -21,17 +22,13 @@ using testing_support::GameFixture;
 namespace {
 
 struct MonkeyTest : GameFixture {
-    std::vector<std::string> asserts;
+    level_test::LogLines logged;
     void SetUp() override {
         GameFixture::SetUp();
-        setLogSink(
-            [this](const std::string& line, bool isAssert) {
-                if (isAssert) asserts.push_back(line);
-            },
-            true);
+        logged.listen();
     }
     void TearDown() override {
-        setLogSink(nullptr);
+        logged.stop();
         GameFixture::TearDown();
     }
 };
@@ -80,7 +77,8 @@ TEST_F(MonkeyTest, RandomPlayNeverBreaksTheGame) {
     // The walk is only worth something if it reached play and its ends.
     for (const char* screen : {"LevelScreen", "PauseScreen", "CompleteScreen"})
         EXPECT_TRUE(seen.count(screen)) << "the random walk never reached " << screen;
-    EXPECT_TRUE(asserts.empty()) << asserts.size() << " assertion lines, first: " << asserts.front();
+    EXPECT_TRUE(logged.asserts.empty())
+        << logged.asserts.size() << " assertion lines, first: " << logged.asserts.front();
 }
 
 // Every level of the table, entered straight from it and played at random
@@ -128,7 +126,8 @@ TEST_F(MonkeyTest, RandomPlayInsideEachLevel) {
     for (int level : LevelTable::builtLevels()) EXPECT_TRUE(levelsSeen.count(level)) << "never in level " << level;
     for (const char* name : {"CompleteScreen", "PauseScreen"})
         EXPECT_TRUE(seen.count(name)) << "the random play never reached " << name;
-    EXPECT_TRUE(asserts.empty()) << asserts.size() << " assertion lines, first: " << asserts.front();
+    EXPECT_TRUE(logged.asserts.empty())
+        << logged.asserts.size() << " assertion lines, first: " << logged.asserts.front();
 }
 
 // Levels played on their own buttons and mice, with several fingers in one
@@ -210,7 +209,8 @@ TEST_F(MonkeyTest, RandomPlayOnButtonsAndMiceWithSeveralFingers) {
         EXPECT_TRUE(ended) << "random play of level " << n << " never saw its end";
         EXPECT_GT(bestScore, 0) << "random play of level " << n << " never scored";  // level 12: pairs popped
     }
-    EXPECT_TRUE(asserts.empty()) << asserts.size() << " assertion lines, first: " << asserts.front();
+    EXPECT_TRUE(logged.asserts.empty())
+        << logged.asserts.size() << " assertion lines, first: " << logged.asserts.front();
 }
 
 }  // namespace

@@ -5,17 +5,13 @@
 
 #include <string>
 
-#include "app/Host.h"
+#include "HostScriptSupport.h"
 #include "engine/services/Director.h"
-#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
-#include "SdlTestSupport.h"
 
 #if WHISKERBY_HAS_GAME
-#include "Globals.h"
 #include "GlowHockey.h"
 #include "Lv_16_Fly_the_Mouse.h"
-#include "NativeEntry.h"
 #endif
 
 using namespace engine;
@@ -24,41 +20,15 @@ namespace {
 
 #if WHISKERBY_HAS_GAME
 
-std::string scriptPath(const char* name) { return std::string(WHISKERBY_SCRIPTS_DIR) + "/" + name; }
+using sdl_testing::find;
 
-template <class T>
-T* find(Node* node) {
-    if (!node) return nullptr;
-    if (auto* t = dynamic_cast<T*>(node)) return t;
-    for (Node* child : node->getChildren())
-        if (T* t = find<T>(child)) return t;
-    return nullptr;
-}
-
-class DuelScript : public ::testing::Test {
+class DuelScript : public sdl_testing::HostScriptFixture {
 protected:
-    // Each run starts the game afresh, as a new process would.
-    void SetUp() override {
-        whiskerby_resetForTests();
-        Director::instance().reset();
-        resetGlobalsToInitialValues();
-    }
-    void TearDown() override {
-        whiskerby_resetForTests();
-        FileUtils::instance().reset();
-    }
     /// Plays script for frames; atEnd sees the running scene after the last frame.
     void play(const char* script, int frames, const std::function<void(Scene*)>& atEnd) {
-        host::HostOptions o;
-        o.headless = true;
-        o.frames = frames;
-        o.scriptFile = scriptPath(script);
-        o.dataDir = dir.file(std::string(script) + std::to_string(frames));
-        host::HostHooks hooks;
-        hooks.finished = [&] { atEnd(Director::instance().getRunningScene()); };
-        EXPECT_EQ(host::runHost(o, hooks), 0) << script;
+        runScript(script, frames, std::string(script) + std::to_string(frames),
+                  [&] { atEnd(Director::instance().getRunningScene()); });
     }
-    sdl_testing::TempDir dir;
 };
 
 TEST_F(DuelScript, TwoPlayersRaceTheirBalloonsAndGreenGoesFirst) {

@@ -7,17 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Host.h"
+#include "HostScriptSupport.h"
 #include "engine/services/Director.h"
-#include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
-#include "SdlTestSupport.h"
 
 #if WHISKERBY_HAS_GAME
-#include "Globals.h"
 #include "LevelScreen.h"
 #include "Lv_11_Fight.h"
-#include "NativeEntry.h"
 #endif
 
 using namespace engine;
@@ -26,16 +22,7 @@ namespace {
 
 #if WHISKERBY_HAS_GAME
 
-std::string scriptPath(const char* name) { return std::string(WHISKERBY_SCRIPTS_DIR) + "/" + name; }
-
-template <class T>
-T* find(Node* node) {
-    if (!node) return nullptr;
-    if (auto* t = dynamic_cast<T*>(node)) return t;
-    for (Node* child : node->getChildren())
-        if (T* t = find<T>(child)) return t;
-    return nullptr;
-}
+using sdl_testing::find;
 
 struct Outcome {
     bool fight = false, decided = false, map = false;
@@ -43,32 +30,16 @@ struct Outcome {
     std::vector<std::string> judged;  // the time-outs' "red = %d" and "blue = %d" lines
 };
 
-class FightScript : public ::testing::Test {
+class FightScript : public sdl_testing::HostScriptFixture {
 protected:
-    // Each run starts the game afresh, as a new process would.
-    void SetUp() override {
-        whiskerby_resetForTests();
-        Director::instance().reset();
-        resetGlobalsToInitialValues();
-    }
-    void TearDown() override {
-        whiskerby_resetForTests();
-        FileUtils::instance().reset();
-    }
     Outcome play(const char* script, int frames) {
-        host::HostOptions o;
-        o.headless = true;
-        o.frames = frames;
-        o.scriptFile = scriptPath(script);
-        o.dataDir = dir.file(script);
-        host::HostHooks hooks;
         Outcome out;
         setLogSink(
             [&out](const std::string& line, bool) {
                 if (line.rfind("red = ", 0) == 0 || line.rfind("blue = ", 0) == 0) out.judged.push_back(line);
             },
             true);
-        hooks.finished = [&] {
+        runScript(script, frames, script, [&] {
             Scene* scene = Director::instance().getRunningScene();
             out.map = find<LevelScreen>(scene) != nullptr;
             Lv_11_Fight* fight = find<Lv_11_Fight>(scene);
@@ -78,12 +49,10 @@ protected:
             if (auto* s = dynamic_cast<Sprite*>(fight->winScreen()->pictureItem()->getNormalImage()))
                 out.picture = s->textureFileName();
             out.banner = fight->banner().label(0)->isVisible() ? fight->banner().label(0)->getString() : "";
-        };
-        EXPECT_EQ(host::runHost(o, hooks), 0) << script;
+        });
         setLogSink(nullptr);
         return out;
     }
-    sdl_testing::TempDir dir;
 };
 
 TEST_F(FightScript, TwoFingersPlayAFightToARingOut) {

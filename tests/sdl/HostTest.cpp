@@ -52,6 +52,7 @@ const GoodArgs kGoodArgs[] = {
          EXPECT_EQ(o.seed.value_or(0), 42u);
      }},
     {{"--help"}, [](const HostOptions& o) { EXPECT_TRUE(o.help); }},
+    {{"--start", "design"}, [](const HostOptions& o) { EXPECT_EQ(o.startScreen, "design"); }},
     {{"--physics-debug"}, [](const HostOptions& o) { EXPECT_TRUE(o.physicsDebug); }},
 };
 
@@ -72,7 +73,7 @@ TEST(HostOptions, EveryOptionIsRead) {
 TEST(HostOptions, BadOptionsSayWhatIsWrongInOneLine) {
     const std::vector<std::vector<const char*>> bad = {
         {"--bogus"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-3"}, {"--seed", "1.5"},
-        {"--script"}, {"--lang", ""}, {"extra"},
+        {"--script"}, {"--lang", ""}, {"extra"}, {"--start"}, {"--start", "splash"},
     };
     for (const auto& args : bad) {
         HostOptions o;
