@@ -80,8 +80,8 @@ std::vector<std::string> levelSections(int n) {
             "Level-complete panel"};
 }
 
-const std::vector<std::string> kScreens = {"Home screen", "Level map", "Pause screen", "Level-complete panel",
-                                           "Shared"};
+const std::vector<std::string> kScreens = {"Splash",       "Home screen",          "Level map",
+                                           "Pause screen", "Level-complete panel", "Shared"};
 
 void start(const std::vector<std::string>& wanted) {
     engine::TextureCache& cache = engine::TextureCache::instance();

@@ -23,7 +23,7 @@ std::vector<std::string> picturesOf(const std::vector<std::string>& sections);
 /// The pictures level n uses.
 std::vector<std::string> picturesOfLevel(int n);
 
-/// Starts decoding the small screens' pictures (home, map, pause, panel).
+/// Starts decoding the small screens' pictures (splash, home, map, pause, panel).
 void screens();
 /// Starts decoding level n's pictures.
 void level(int n);
