@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/services/FileUtils.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 // The tracking id is a public property id, not a secret, but it belongs to
 // whoever runs the property: it is a setting, and the default is empty.

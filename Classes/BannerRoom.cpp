@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "engine/core/Node.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 #include "engine/actions/IntervalActions.h"
 

@@ -2,7 +2,7 @@
 
 #include "KIVAction.h"
 #include "ReferenceFrame.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 

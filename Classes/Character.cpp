@@ -9,7 +9,7 @@
 #include "MouseColor.h"
 #include "ReferenceFrame.h"
 #include "engine/actions/Actions.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/Random.h"
 
 using namespace engine;

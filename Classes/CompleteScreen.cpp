@@ -16,7 +16,7 @@
 #include "ReferenceFrame.h"
 #include "demoClass.h"
 #include "engine/services/Director.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/Settings.h"
 
 using namespace engine;

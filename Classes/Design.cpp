@@ -25,7 +25,7 @@
 #include "engine/core/TextureCache.h"
 #include "engine/services/Director.h"
 #include "engine/services/FileUtils.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 

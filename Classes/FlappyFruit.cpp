@@ -10,7 +10,7 @@
 #include "ReferenceFrame.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/core/Touch.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/Random.h"
 
 using namespace engine;

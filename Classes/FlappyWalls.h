@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 
 /// Formation offsets from the formation base, in creation (and tag) order.
 struct CheeseFormation {

@@ -10,7 +10,7 @@
 #include "KIVTimer.h"
 #include "ReferenceFrame.h"
 #include "engine/actions/Actions.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/Random.h"
 
 using namespace engine;

@@ -1,6 +1,6 @@
 #include "Globals.h"
 
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/Settings.h"
 
 int Current_Level = 0;

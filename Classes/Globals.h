@@ -7,7 +7,7 @@
 
 #include <atomic>
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 
 class Character;
 

@@ -14,7 +14,7 @@
 #include "engine/core/Menu.h"
 #include "engine/services/Director.h"
 #include "engine/services/Language.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/Random.h"
 #include "engine/core/TextureCache.h"
 

@@ -7,7 +7,7 @@
 #include "AnalyticsConfig.h"
 #include "engine/services/Director.h"
 #include "engine/services/HttpClient.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/Random.h"
 
 using engine::HttpRequest;

@@ -12,7 +12,7 @@
 #include "ReferenceFrame.h"
 #include "demoClass.h"
 #include "engine/services/Director.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 

@@ -1,7 +1,7 @@
 #include "KIVBeganMenu2.h"
 
 #include "engine/core/Array.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 

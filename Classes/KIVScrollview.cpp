@@ -7,7 +7,7 @@
 #include "KIVBeganMenu2.h"
 #include "ReferenceFrame.h"
 #include "engine/actions/Actions.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/TouchDispatcher.h"
 
 using namespace engine;

@@ -21,7 +21,7 @@
 // frame converts them when it places a piece.
 #pragma once
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "engine/services/Language.h"
 
 // --- texts by language ------------------------------------------------------------

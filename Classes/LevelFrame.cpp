@@ -13,7 +13,7 @@
 #include "ReferenceFrame.h"
 #include "demoClass.h"
 #include "engine/core/Touch.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/Settings.h"
 
 using namespace engine;

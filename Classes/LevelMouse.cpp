@@ -1,6 +1,6 @@
 #include "LevelMouse.h"
 
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 

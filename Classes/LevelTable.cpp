@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 // Level scenes go here as their units land.
 #include "FrogFun.h"

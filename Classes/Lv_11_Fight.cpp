@@ -9,7 +9,7 @@
 #include "KIVTimer.h"
 #include "ReferenceFrame.h"
 #include "engine/core/Touch.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 

@@ -7,7 +7,7 @@
 #include "ReferenceFrame.h"
 #include "engine/core/Touch.h"
 #include "engine/services/Director.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 

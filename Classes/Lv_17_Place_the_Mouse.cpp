@@ -8,7 +8,7 @@
 #include "KIVTimer.h"
 #include "MouseColor.h"
 #include "ReferenceFrame.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 

@@ -4,7 +4,7 @@
 #include "KIVTimer.h"
 #include "MousePatterns.h"
 #include "engine/core/Touch.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 using MousePatterns::Draw;

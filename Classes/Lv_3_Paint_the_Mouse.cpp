@@ -5,7 +5,7 @@
 #include "KIVTimer.h"
 #include "MouseColor.h"
 #include "MousePatterns.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 using MousePatterns::Draw;

@@ -9,7 +9,7 @@
 #include "KIVString.h"
 #include "KIVTimer.h"
 #include "ReferenceFrame.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/Random.h"
 
 using namespace engine;

@@ -1,7 +1,7 @@
 #include "MaskNode.h"
 
 #include "engine/services/Director.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 
 class MouseColor {
 public:

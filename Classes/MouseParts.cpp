@@ -8,7 +8,7 @@
 #include "KIVString.h"
 #include "ReferenceFrame.h"
 #include "engine/actions/Actions.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/Random.h"
 #include "engine/services/Scheduler.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ReferenceFrame.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/Random.h"
 
 using engine::Vec2;

@@ -14,7 +14,7 @@
 #include "demoClass.h"
 #include "engine/services/Director.h"
 #include "engine/services/Language.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 

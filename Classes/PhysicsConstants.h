@@ -7,7 +7,7 @@
 
 #include <box2d/b2_math.h>
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 
 namespace physics {
 

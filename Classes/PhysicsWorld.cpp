@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Node.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 using engine::Vec2;
 

@@ -39,7 +39,7 @@
 #include <vector>
 
 #include "PhysicsConstants.h"
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "engine/core/Renderer.h"
 
 namespace engine {

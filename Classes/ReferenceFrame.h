@@ -5,7 +5,7 @@
 // panels, labels and mice the uniform scale s = (sx + sy)/2 times a factor.
 #pragma once
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "engine/services/Director.h"
 
 namespace ref {

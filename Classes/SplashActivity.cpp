@@ -6,7 +6,7 @@
 #include "ReferenceFrame.h"
 #include "HomeScreen.h"
 #include "demoClass.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 

@@ -7,7 +7,7 @@
 #include "KIVTimer.h"
 #include "Navigation.h"
 #include "ReferenceFrame.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 

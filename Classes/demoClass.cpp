@@ -11,7 +11,7 @@
 #include "JavaNames.h"
 #include "engine/services/GLView.h"
 #include "engine/services/Jni.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/Settings.h"
 
 using engine::JniHelper;

@@ -19,7 +19,7 @@
 #include "engine/services/FileUtils.h"
 #include "engine/services/GLView.h"
 #include "engine/services/Language.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/Random.h"
 #include "engine/services/Settings.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 #include <fstream>
 #include <sstream>

@@ -25,7 +25,7 @@
 #include "engine/backend/sdl/SdlImage.h"
 #include "engine/core/SpriteFrameCache.h"
 #include "engine/core/TextureCache.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "support/GameFixture.h"
 
 using namespace engine;

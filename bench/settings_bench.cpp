@@ -14,7 +14,7 @@
 #include <string>
 
 #include "engine/services/FileUtils.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/Settings.h"
 
 using namespace engine;

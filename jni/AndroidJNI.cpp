@@ -5,7 +5,7 @@
 
 #include "BannerRoom.h"
 #include "Globals.h"
-#include "engine/core/TaskQueue.h"
+#include "engine/base/TaskQueue.h"
 #include "engine/services/MessageBox.h"
 #include "engine/services/Settings.h"
 

@@ -6,7 +6,7 @@
 // its first step. One action object runs on one node at a time.
 #pragma once
 
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 

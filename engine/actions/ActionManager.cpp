@@ -4,7 +4,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/core/Node.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

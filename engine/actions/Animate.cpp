@@ -5,7 +5,7 @@
 
 #include "engine/actions/ActionSupport.h"
 #include "engine/core/Node.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

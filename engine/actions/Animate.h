@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "engine/core/Texture2D.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include "engine/actions/ActionSupport.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/core/Node.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/Scheduler.h"
 
 namespace engine {

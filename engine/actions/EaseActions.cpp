@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/actions/ActionSupport.h"
-#include "engine/core/Geometry.h"
-#include "engine/services/Log.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/actions/Action.h"
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 
 namespace engine {
 

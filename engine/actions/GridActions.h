@@ -13,7 +13,7 @@
 #pragma once
 
 #include "engine/actions/Action.h"
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 
 namespace engine {
 

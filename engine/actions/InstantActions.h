@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "engine/actions/Action.h"
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "engine/core/Selectors.h"
 
 namespace engine {

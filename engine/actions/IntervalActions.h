@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "engine/actions/Action.h"
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/TextureCache.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

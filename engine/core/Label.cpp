@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "engine/core/QuadDraw.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/core/MenuItem.h"
 
 #include "engine/core/Sprite.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/core/Renderer.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/Scheduler.h"
 
 namespace engine {

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "engine/core/AssetFile.h"
-#include "engine/core/Codec.h"
-#include "engine/core/PropertyList.h"
+#include "engine/base/Codec.h"
+#include "engine/base/PropertyList.h"
 #include "engine/core/QuadDraw.h"
 #include "engine/core/TextureCache.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "engine/core/Renderer.h"
 
 namespace engine {

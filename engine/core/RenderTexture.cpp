@@ -8,8 +8,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/core/Codec.h"
-#include "engine/services/Log.h"
+#include "engine/base/Codec.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 // build has no renderer at all, so nothing is drawn and nothing is paid.
 #pragma once
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 
 namespace engine {
 

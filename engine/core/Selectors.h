@@ -6,7 +6,7 @@
 // selector is later called on really is of the selector's class.
 #pragma once
 
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 

@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "engine/core/Renderer.h"
 
 namespace engine {

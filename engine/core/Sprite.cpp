@@ -4,7 +4,7 @@
 
 #include "engine/core/SpriteFrameCache.h"
 #include "engine/core/TextureCache.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "engine/core/Geometry.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 #include "engine/core/Texture2D.h"
 
 namespace engine {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/core/AssetFile.h"
-#include "engine/core/PropertyList.h"
+#include "engine/base/PropertyList.h"
 #include "engine/core/TextureCache.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -8,10 +8,10 @@
 
 #include "engine/core/AssetFile.h"
 #include "engine/core/Backend.h"
-#include "engine/core/Codec.h"
-#include "engine/core/TaskQueue.h"
+#include "engine/base/Codec.h"
+#include "engine/base/TaskQueue.h"
 #include "engine/services/FileUtils.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

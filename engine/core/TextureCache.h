@@ -26,7 +26,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/core/Texture2D.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/core/Renderer.h"
-#include "engine/core/TaskQueue.h"
+#include "engine/base/TaskQueue.h"
 #include "engine/services/GLView.h"
 #include "engine/services/KeypadDispatcher.h"
 #include "engine/services/Scheduler.h"

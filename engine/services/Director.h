@@ -18,7 +18,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "engine/core/Layer.h"
 
 namespace engine {

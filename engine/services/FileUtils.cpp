@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -8,8 +8,8 @@
 
 #include <map>
 
-#include "engine/core/Geometry.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 #include "engine/core/Touch.h"
 
 namespace engine {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/core/TaskQueue.h"
-#include "engine/services/Log.h"
+#include "engine/base/TaskQueue.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 namespace {

@@ -35,7 +35,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/core/Selectors.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 

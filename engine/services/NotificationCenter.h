@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/core/Selectors.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "engine/services/FileUtils.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 
 #include "engine/services/Director.h"
 #include "engine/services/KeypadDispatcher.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/TouchDispatcher.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <typeinfo>
 
 #include "ActionTestSupport.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 using namespace action_tests;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ActionTestSupport.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 using namespace action_tests;

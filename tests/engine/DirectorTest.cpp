@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "CoreProbes.h"
-#include "engine/core/TaskQueue.h"
+#include "engine/base/TaskQueue.h"
 #include "engine/services/Director.h"
 #include "support/EngineFixture.h"
 

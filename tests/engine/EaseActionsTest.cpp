@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "ActionTestSupport.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 using namespace action_tests;

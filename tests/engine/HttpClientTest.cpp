@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "ServiceTestSupport.h"
-#include "engine/core/TaskQueue.h"
+#include "engine/base/TaskQueue.h"
 
 using engine::HttpClient;
 using engine::HttpRequest;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 

@@ -13,7 +13,7 @@
 
 #include "engine/core/Renderer.h"
 #include "engine/core/Texture2D.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 namespace nodetest {
 

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "NodeTestKit.h"
-#include "engine/core/Codec.h"
+#include "engine/base/Codec.h"
 #include "engine/core/ParticleSystem.h"
 #include "engine/core/TextureCache.h"
 #include "support/EngineFixture.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/PropertyList.h"
+#include "engine/base/PropertyList.h"
 
 using namespace engine;
 

@@ -6,7 +6,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/core/Layer.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

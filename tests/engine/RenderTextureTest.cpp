@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "NodeTestKit.h"
-#include "engine/core/Codec.h"
+#include "engine/base/Codec.h"
 #include "engine/core/RenderTexture.h"
 #include "engine/services/Director.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 namespace enginetest {
 

@@ -2,7 +2,7 @@
 
 #include "NodeTestKit.h"
 #include "engine/core/Backend.h"
-#include "engine/core/Codec.h"
+#include "engine/base/Codec.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
 #include "engine/services/Director.h"

@@ -6,7 +6,7 @@
 #include "CoreProbes.h"
 #include "engine/services/Director.h"
 #include "engine/services/KeypadDispatcher.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/TouchDispatcher.h"
 #include "engine/services/Transition.h"
 #include "support/EngineFixture.h"

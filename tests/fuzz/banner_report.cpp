@@ -6,7 +6,7 @@
 
 #include "BannerRoom.h"
 #include "Globals.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::setLogSink([](const std::string&, bool) {}, true);

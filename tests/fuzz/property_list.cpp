@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/core/ParticleSystem.h"
-#include "engine/core/PropertyList.h"
-#include "engine/core/Ref.h"
+#include "engine/base/PropertyList.h"
+#include "engine/base/Ref.h"
 #include "engine/core/TextureCache.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 namespace {
 std::string scratchFile() {

@@ -11,7 +11,7 @@
 #include "KIVTimer.h"
 #include "MouseColor.h"
 #include "ReferenceFrame.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/Random.h"
 #include "support/GameFixture.h"
 

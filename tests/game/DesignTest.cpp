@@ -17,8 +17,8 @@
 #include "LevelScreen.h"
 #include "NativeEntry.h"
 #include "ReferenceFrame.h"
-#include "engine/core/Codec.h"
-#include "engine/services/Log.h"
+#include "engine/base/Codec.h"
+#include "engine/base/Log.h"
 #include "support/GameFixture.h"
 
 using namespace engine;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Globals.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/Settings.h"
 #include "support/GameFixture.h"
 

@@ -20,10 +20,10 @@
 
 #include "AnalyticsConfig.h"
 #include "GoogleAnalytics.h"
-#include "engine/core/TaskQueue.h"
+#include "engine/base/TaskQueue.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/HttpClient.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/Random.h"
 #include "support/EngineFixture.h"
 

@@ -14,7 +14,7 @@
 #include "MouseColor.h"
 #include "PauseScreen.h"
 #include "engine/services/GLView.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/Random.h"
 
 using namespace engine;

@@ -15,7 +15,7 @@
 #include "LevelTestSupport.h"
 #include "ReferenceFrame.h"
 #include "engine/services/Language.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/Random.h"
 
 using namespace engine;

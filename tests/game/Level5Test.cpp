@@ -12,7 +12,7 @@
 #include "Lv_5_Launch_the_Mouse.h"
 #include "ReferenceFrame.h"
 #include "engine/services/Language.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/Random.h"
 #include "engine/services/Settings.h"
 

@@ -12,7 +12,7 @@
 #include "LevelTestSupport.h"
 #include "Lv_9_Leap_the_Mouse.h"
 #include "ReferenceFrame.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/Random.h"
 
 using namespace engine;

@@ -10,7 +10,7 @@
 #include "LevelMouse.h"
 #include "MouseColor.h"
 #include "ReferenceFrame.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/Random.h"
 #include "support/GameFixture.h"
 

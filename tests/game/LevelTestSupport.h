@@ -16,7 +16,7 @@
 #include "LevelFrame.h"
 #include "LevelTable.h"
 #include "engine/services/Language.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/Random.h"
 #include "support/GameFixture.h"
 

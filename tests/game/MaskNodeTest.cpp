@@ -6,7 +6,7 @@
 #include "MaskNode.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Texture2D.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "support/GameFixture.h"
 
 using namespace engine;

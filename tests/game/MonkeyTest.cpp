@@ -13,7 +13,7 @@
 #include "LevelTestSupport.h"
 #include "engine/core/MenuItem.h"
 #include "engine/services/Director.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "support/GameFixture.h"
 
 using namespace engine;

@@ -9,7 +9,7 @@
 #include "KIVImage.h"
 #include "PhysicsWorld.h"
 #include "engine/core/Renderer.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 

@@ -20,7 +20,7 @@
 #include "ReferenceFrame.h"
 #include "engine/actions/Actions.h"
 #include "engine/services/Director.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "engine/services/Settings.h"
 #include "engine/services/Transition.h"
 #include "support/GameFixture.h"

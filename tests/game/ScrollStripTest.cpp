@@ -10,7 +10,7 @@
 #include "KIVString.h"
 #include "ReferenceFrame.h"
 #include "engine/core/Sprite.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "support/GameFixture.h"
 
 using namespace engine;

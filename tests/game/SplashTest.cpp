@@ -6,7 +6,7 @@
 #include "BannerRoom.h"
 #include "ReferenceFrame.h"
 #include "SplashActivity.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 #include "support/GameFixture.h"
 
 using namespace engine;

@@ -13,7 +13,7 @@
 #include "demoClass.h"
 #include "engine/ServiceTestSupport.h"
 #include "engine/core/Node.h"
-#include "engine/core/TaskQueue.h"
+#include "engine/base/TaskQueue.h"
 #include "engine/services/MessageBox.h"
 #include "engine/services/Settings.h"
 

@@ -9,7 +9,7 @@
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/services/Audio.h"
 #include "engine/services/FileUtils.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 

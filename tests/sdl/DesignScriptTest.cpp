@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/Host.h"
-#include "engine/core/Codec.h"
+#include "engine/base/Codec.h"
 #include "engine/services/Director.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/GLView.h"

@@ -9,7 +9,7 @@
 
 #include "HostScriptSupport.h"
 #include "engine/services/Director.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 #if WHISKERBY_HAS_GAME
 #include "LevelScreen.h"

@@ -8,7 +8,7 @@
 #include "engine/backend/sdl/SdlText.h"
 #include "engine/core/Backend.h"
 #include "engine/services/FileUtils.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 

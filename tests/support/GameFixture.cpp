@@ -7,7 +7,7 @@
 
 #include "engine/core/Animation.h"
 #include "engine/core/SpriteFrameCache.h"
-#include "engine/core/TaskQueue.h"
+#include "engine/base/TaskQueue.h"
 #include "engine/core/TextureCache.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Jni.h"

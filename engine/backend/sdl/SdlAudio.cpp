@@ -11,7 +11,7 @@
 
 #include "engine/services/Audio.h"
 #include "engine/services/FileUtils.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

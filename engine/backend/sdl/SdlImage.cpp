@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/core/Backend.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

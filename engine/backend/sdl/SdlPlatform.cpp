@@ -15,7 +15,7 @@
 #include "engine/services/Director.h"
 #include "engine/services/GLView.h"
 #include "engine/services/KeypadDispatcher.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 namespace {

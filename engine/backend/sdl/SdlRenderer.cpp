@@ -1,6 +1,6 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/services/FileUtils.h"
-#include "engine/core/Codec.h"
+#include "engine/base/Codec.h"
 
 #include <SDL_image.h>
 
@@ -11,7 +11,7 @@
 
 #include "engine/core/Texture2D.h"
 #include "engine/services/GLView.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

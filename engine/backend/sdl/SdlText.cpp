@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/services/FileUtils.h"
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/core/TaskQueue.h"
+#include "engine/base/TaskQueue.h"
 
 namespace engine {
 

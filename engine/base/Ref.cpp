@@ -1,8 +1,8 @@
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 #include <algorithm>
 
-#include "engine/services/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

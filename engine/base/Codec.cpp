@@ -1,4 +1,4 @@
-#include "engine/core/Codec.h"
+#include "engine/base/Codec.h"
 
 #include <zlib.h>
 

@@ -1,4 +1,4 @@
-#include "engine/core/PropertyList.h"
+#include "engine/base/PropertyList.h"
 
 #include <pugixml.hpp>
 
