@@ -49,18 +49,18 @@ RefPtr<Texture2D> makePicture(int w, int h) {
 }
 
 // One sprite of the picture, as both drawings place it.
-struct SpriteSpec {
+struct SpriteLook {
     float x, y, scale, rotation;
     Color3B color{255, 255, 255};
     uint8_t opacity = 255;
 };
 
-std::vector<SpriteSpec> specsFor(float turned) {
+std::vector<SpriteLook> looksFor(float turned) {
     std::mt19937 gen(7);
     std::uniform_real_distribution<float> x(0, 480), y(0, 320), unit(0, 1);
-    std::vector<SpriteSpec> out;
+    std::vector<SpriteLook> out;
     for (int i = 0; i < kSprites; ++i) {
-        SpriteSpec s{x(gen), y(gen), 0.5f + unit(gen), 0};
+        SpriteLook s{x(gen), y(gen), 0.5f + unit(gen), 0};
         if (unit(gen) < turned) s.rotation = 360 * unit(gen);
         if (i % 4 == 0) s.color = {255, 180, 120};
         if (i % 5 == 0) s.opacity = 160;
@@ -72,16 +72,16 @@ std::vector<SpriteSpec> specsFor(float turned) {
 std::string labelText(int i) { return "Score " + std::to_string(i * 125) + " Играть"; }
 Vec2 labelPosition(int i) { return {60.f + 40 * i, 20.f + 28 * i}; }
 
-Scene* buildScene(Texture2D* picture, const std::vector<SpriteSpec>& specs) {
+Scene* buildScene(Texture2D* picture, const std::vector<SpriteLook>& looks) {
     Scene* s = Scene::create();
     s->addChild(ColorLayer::create({40, 110, 200, 255}));
-    for (const SpriteSpec& spec : specs) {
+    for (const SpriteLook& look : looks) {
         Sprite* n = Sprite::createWithTexture(picture);
-        n->setPosition(spec.x, spec.y);
-        n->setScale(spec.scale);
-        n->setRotation(spec.rotation);
-        n->setColor(spec.color);
-        n->setOpacity(spec.opacity);
+        n->setPosition(look.x, look.y);
+        n->setScale(look.scale);
+        n->setRotation(look.rotation);
+        n->setColor(look.color);
+        n->setOpacity(look.opacity);
         s->addChild(n);
     }
     for (int i = 0; i < kLabels; ++i) {
@@ -109,7 +109,7 @@ void BM_Ours(benchmark::State& state) {
         return;
     }
     RefPtr<Texture2D> picture = makePicture(64, 64);
-    RefPtr<Scene> scene(buildScene(picture.get(), specsFor(turnedShare(state))));
+    RefPtr<Scene> scene(buildScene(picture.get(), looksFor(turnedShare(state))));
     SdlRenderer& r = target.renderer();
     for (auto _ : state) {
         r.beginFrame();
@@ -160,11 +160,11 @@ void BM_Anchor(benchmark::State& state) {
         texts.push_back({upload(r, *l->getTexture()),
                          {(p.x - s.width / 2) * 2, (320 - p.y - s.height / 2) * 2, s.width * 2, s.height * 2}});
     }
-    const std::vector<SpriteSpec> specs = specsFor(turnedShare(state));
+    const std::vector<SpriteLook> looks = looksFor(turnedShare(state));
     for (auto _ : state) {
         SDL_SetRenderDrawColor(r, 40, 110, 200, 255);
         SDL_RenderClear(r);
-        for (const SpriteSpec& s : specs) {
+        for (const SpriteLook& s : looks) {
             const float size = 128 * s.scale;
             const SDL_FRect dst{s.x * 2 - size / 2, (320 - s.y) * 2 - size / 2, size, size};
             SDL_SetTextureColorMod(pic, s.color.r, s.color.g, s.color.b);
